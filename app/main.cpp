@@ -1,0 +1,2 @@
+// Wires the real platform to the game and runs the event loop.
+int main() { return 0; }

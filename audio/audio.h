@@ -1,0 +1,36 @@
+// MP3 channels with the effect rotation and the music loop; one-shot WAV sounds in numbered slots.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace gm {
+
+struct Game;
+
+inline constexpr int kChannels = 101;  // MP3 channels 0..100
+inline constexpr int kWavSlots = 101;  // WAV slots 0..100
+
+struct AudioState {
+    int soundchannel = 0;  // the effect channel quicksound used last
+    std::array<std::string, kWavSlots> wavfile;
+    bool dsound = false;  // wavinit succeeded
+};
+
+bool mp3load(Game& g, double channel, const std::string& file);
+bool mp3play(Game& g, double channel);
+bool mp3stop(Game& g, double channel);
+// 1 before the end of the file, 0 at its end, empty when the channel cannot be asked.
+std::optional<int> mp3playing(Game& g, double channel);
+void quicksound(Game& g, const std::string& tempm);
+// Restarts the selected mission's music when it has run out (the Timer1 tick).
+void timer1(Game& g);
+
+void wavinit(Game& g, int device);
+void playwav(Game& g, const std::string& file);
+void wavload(Game& g, int slot, const std::string& file);
+void wavplay(Game& g, int slot, int mode);
+int wavplaying(Game& g, int slot);
+
+}  // namespace gm

@@ -1,0 +1,85 @@
+// The battlefield record, a new game, and the resolution of a turn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/numform.h"
+
+namespace gm {
+
+struct Game;
+
+inline constexpr int kMaxPaths = 35;
+inline constexpr int kMaxSpots = 150;
+
+template <typename T>
+using SpotTable = T[kMaxPaths + 1][kMaxSpots + 1];  // [path][spot]; spot 0 is the base
+
+struct Battlefield {
+    int pathcount = 4;
+    int maxspots = 10;
+    int pathspots[kMaxSpots + 1] = {};  // indexed by path; the saved game carries 1..maxspots of it
+    std::string pathname[kMaxSpots + 1];
+
+    SpotTable<int> occupant = {};
+    SpotTable<int> occupantside = {};
+    SpotTable<double> occupanthealth = {};
+    SpotTable<double> attackcharge = {};
+    SpotTable<double> movecharge = {};
+    SpotTable<double> fluffytile = {};
+    SpotTable<double> confusiontile = {};
+    SpotTable<double> angertile = {};
+    SpotTable<DataValue> spotspare = {};
+
+    double spawncharge = 0;
+    double spawnrate = 0;  // 0 exactly when no game is in progress
+    double enemiesleft = 0;
+    int uniquemode = 0;
+    double fluffypoints = 0, confusionpoints = 0, angerpoints = 0;
+    int turn = 0;
+
+    std::vector<std::string> List1, List4;  // messages and sounds of the last turn
+    std::vector<std::string> List5, List6;  // the whole game
+    std::vector<std::string> List3;         // invaders drawn and waiting to enter, next first
+};
+
+struct Preset {
+    int uniquemode;
+    double resources;
+    double enemiesleft;
+    double spawnrate;
+    double spawncharge;
+};
+extern const Preset kPresets[10];  // difficulty menu items 1..10
+
+void startusout(Game& g);
+void applypreset(Game& g, int item);  // item 1..10
+// The default four paths of ten spots with their ground income (start-up and startusout).
+void laydefaultmap(Game& g);
+
+void endturn(Game& g);
+// One battle event: a message with its sound, added to List1 and List4 together.
+void addevent(Game& g, const std::string& message, const std::string& sound);
+// "At North, spot 3, " / "At North, " (fixed words for paths 1 to 4).
+std::string locationprefix(Game& g, int path, int spot, bool withspot);
+// folder + family + n + ".mp3" with n drawn from the family's count.
+std::string unitsound(Game& g, int type, const char* family);
+
+// Turn phases.
+void groundincome(Game& g);
+void defenderactions(Game& g);
+bool invadermovement(Game& g);  // true when an invader destroyed the base
+void invaderactions(Game& g);
+void arrivals(Game& g);
+void turnend(Game& g);
+
+int victorycheck(Game& g);
+int pickenemy(Game& g);  // 0 when no type may invade
+void defeat(Game& g);
+
+void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, int targetpath, double damage);
+void hurtmessage(Game& g, int spot, int path);
+void killedmessage(Game& g, int spot, int path);
+
+}  // namespace gm

@@ -1,0 +1,80 @@
+// The unit-type table read from the unit folders, the unit rating, and the mission list and maps.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace gm {
+
+struct Game;
+
+inline constexpr int kMaxUnits = 555;
+inline constexpr int kMaxMissions = 555;
+inline constexpr int kMaxPhrases = 100;
+
+struct Phrase {
+    std::string sounds;  // the sound tags, "[1][3]"; empty lets any sound of the family go with it
+    std::string text;
+};
+// A family of phrases; phrase k (1..count) is items[k - 1]. At most kMaxPhrases.
+struct PhraseSet {
+    std::vector<Phrase> items;
+    int count() const { return static_cast<int>(items.size()); }
+};
+
+struct UnitType {
+    std::string name, description, folder;
+    int health = 1;
+    int minrange = 0;
+    int range = 1;
+    double rof = 0;
+    double speed = 1;
+    int kind = 0;  // 0 soldier, 1 economy, 2 piercing attack, 3 catapult, 4 shield
+    int side = 2;  // 0 friend, 1 enemy, 2 both
+    int goldattack = 0, silverattack = 0, bronzeattack = 0;
+    int goldattackrandom = 0, silverattackrandom = 0, bronzeattackrandom = 0;
+    int goldattackdie = 0, silverattackdie = 0, bronzeattackdie = 0;
+    int goldarmor = 0, silverarmor = 0, bronzearmor = 0;
+    int goldarmorrandom = 0, silverarmorrandom = 0, bronzearmorrandom = 0;
+    int goldarmordie = 0, silverarmordie = 0, bronzearmordie = 0;
+    int fluffy = 0, confusion = 0, anger = 0;  // shares while read, prices after
+    int value = 0;
+    int placedsounds = 0, selectedsounds = 0, attacksounds = 0, invadesounds = 0, hurtsounds = 0,
+        killedsounds = 0, movesounds = 0;
+    int picture = -1;  // slot in the unit picture strip, -1 for none
+    PhraseSet attackphrases, killphrases, hurtphrases, killedphrases;
+};
+
+namespace kind {
+inline constexpr int soldier = 0, economy = 1, piercing = 2, catapult = 3, shield = 4;
+}
+namespace side {
+inline constexpr int friend_ = 0, enemy = 1, both = 2;
+}
+
+struct UnitTable {
+    int unitcount = 0;
+    std::array<UnitType, kMaxUnits + 1> unittypes;  // 1..unitcount
+    int picturecount = -1;
+    int strip = -1;  // the unit picture strip `data`, a platform picture
+};
+
+struct Mission {
+    std::string missionname, missiondescription;
+    int missionmusic = 0;
+    std::string missionfolder;
+};
+
+struct MissionList {
+    int missioncount = 0;
+    std::array<Mission, kMaxMissions + 1> missions;  // 1..missioncount
+    int selectedmission = 0;                          // 0 is the built-in default map
+};
+
+void loadunits(Game& g);
+int valueof(const UnitType& u);
+void loadmissions(Game& g);
+void loadmission(Game& g, int m);
+
+}  // namespace gm

@@ -1,0 +1,246 @@
+// A recording stand-in for every platform service, for tests: scripted keys and random draws, real
+// files in a temporary program folder, and a transcript of what was spoken, shown, played and drawn.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix/files.h"
+
+namespace gm {
+
+// Everything the fakes did, in order: "say: ...", "title: ...", "wav: ...", "mp3 open 1: ...", ...
+using Transcript = std::vector<std::string>;
+
+class FakeWindow : public Window {
+public:
+    explicit FakeWindow(Transcript& t) : log_(t) {}
+    std::string title() override { return title_; }
+    bool set_title(const std::string& utf8) override;
+    std::string title_;
+    std::vector<std::string> titles;  // every title set, in order
+    bool fail = false;
+
+private:
+    Transcript& log_;
+};
+
+// A software canvas: rectangles and picture blocks are rasterised into pixels; texts are recorded
+// with their place and colour (no font is drawn).
+class FakeCanvas : public Canvas {
+public:
+    struct Text {
+        int x, y;
+        std::string text;
+        Rgb colour;
+    };
+    struct Picture {
+        int w = 0, h = 0;
+        std::vector<Rgb> px;
+    };
+    FakeCanvas(int w, int h) { resize(w, h); }
+    void resize(int w, int h);
+    int client_width() override { return w_; }
+    int client_height() override { return h_; }
+    void clear(Rgb colour) override;
+    void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void text(int x, int y, const std::string& utf8, Rgb colour) override;
+    void present() override { ++presents; }
+    int create_picture(int width, int height) override;
+    int load_bmp(const std::string& path) override;  // 24-bit uncompressed BMP files
+    bool set_picture_width(int picture, int width) override;
+    bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) override;
+    bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) override;
+    void free_picture(int picture) override { pictures.erase(picture); }
+
+    Rgb pixel(int x, int y) const;
+    std::vector<Text> texts;  // since the last clear
+    int presents = 0;
+    int draw_calls = 0;  // rectangles, texts and blocks drawn into the window
+    std::map<int, Picture> pictures;
+
+private:
+    void put(int x, int y, Rgb c);
+    int w_ = 0, h_ = 0;
+    std::vector<Rgb> px_;
+    int next_picture_ = 1;
+};
+
+class FakeEvents : public Events {
+public:
+    explicit FakeEvents(Transcript& t) : log_(t) {}
+    bool poll(Event& out) override;
+    bool wait(Event& out, int timeout_ms) override;
+    void start_timer(int id, int milliseconds) override;
+    void inject_key(int keycode, bool down) override;
+    void quit() override;
+
+    // Keys the player will press: each is delivered only when the game waits for input, as a person
+    // presses the next key after hearing the last answer.
+    void press(int keycode, int shift = 0, std::string text = "");
+    void script(const Event& e) { scripted.push_back(e); }
+    // An event already waiting in the queue (typed ahead, a paint, a channel end).
+    void pending_event(const Event& e) { pending.push_back(e); }
+
+    std::deque<Event> scripted, pending;
+    struct Injected {
+        int keycode;
+        bool down;
+    };
+    std::vector<Injected> injected;
+    long long now_ms = 0;  // simulated time, advanced by timers
+    bool quit_called = false;
+    bool exhausted = false;  // a wait found nothing more to deliver
+
+private:
+    Transcript& log_;
+};
+
+class FakeClock : public Clock {
+public:
+    std::string date_mdy() override { return date; }
+    std::string time_hms() override { return time; }
+    double seconds_since_midnight() override { return seconds; }
+    std::string date = "12-20-2026", time = "23:05:09";
+    double seconds = 83109;
+};
+
+// Scripted draws first; after them a fixed pseudo-random sequence, so long runs stay repeatable.
+class FakeRandom : public Random {
+public:
+    void seed(double value) override { seeded = value; }
+    double next() override;
+    std::deque<double> values;
+    double seeded = -1;
+    unsigned long long state = 0x9E3779B97F4A7C15ull;
+    int draws = 0;
+};
+
+class FakeVoice : public Voice {
+public:
+    explicit FakeVoice(Transcript& t) : log_(t) {}
+    bool set_rate(int rate) override;
+    bool set_volume(int volume) override;
+    bool speak(const std::string& utf8, bool purge) override;
+    int rate = 0, volume = 0;
+    std::vector<std::string> spoken;
+    bool fail_speak = false;
+
+private:
+    Transcript& log_;
+};
+
+class FakeScreenReader : public ScreenReader {
+public:
+    explicit FakeScreenReader(Transcript& t) : log_(t) {}
+    bool say_string(const std::string& utf8, bool flush) override;
+    std::vector<std::string> said;
+
+private:
+    Transcript& log_;
+};
+
+class FakeMedia : public MediaChannels {
+public:
+    FakeMedia(Transcript& t, Files& f) : log_(t), files_(f) {}
+    bool open(int channel, const std::string& path) override;
+    bool play(int channel) override;
+    bool stop(int channel) override;
+    std::optional<double> position(int channel) override;
+    std::optional<double> duration(int channel) override;
+    void finish(int channel);  // the channel plays to its end
+
+    struct Channel {
+        bool opened = false;
+        std::string path;
+        bool playing = false;
+        double pos = 0, dur = 1;
+    };
+    std::map<int, Channel> channels;
+    std::vector<std::string> played;  // paths, each time a channel starts
+
+private:
+    Transcript& log_;
+    Files& files_;
+};
+
+class FakeSounds : public SoundBuffers {
+public:
+    FakeSounds(Transcript& t, Files& f) : log_(t), files_(f) {}
+    std::vector<std::string> devices() override { return device_names; }
+    bool open_device(int number, std::string& error) override;
+    bool load(int slot, const std::string& path) override;
+    bool play(int slot, bool loop) override;
+    int status(int slot) override;
+    void finish_all();  // every slot stops playing
+
+    std::vector<std::string> device_names = {"Fake output"};
+    bool device_opened = false;
+    struct Slot {
+        bool loaded = false;
+        std::string path;
+        int status = 0;
+    };
+    std::map<int, Slot> slots;
+    std::vector<std::string> played;  // paths, each time a slot starts
+
+private:
+    Transcript& log_;
+    Files& files_;
+};
+
+class FakePlatform : public Platform {
+public:
+    // The program folder must exist; tests usually make a fresh temporary one (see TempFolder).
+    explicit FakePlatform(const std::string& program_folder, int width = 972, int height = 703);
+    Window& window() override { return win; }
+    Canvas& canvas() override { return canv; }
+    Events& events() override { return ev; }
+    Files& files() override { return fs; }
+    Clock& clock() override { return clk; }
+    Random& random() override { return rnd; }
+    MediaChannels& media() override { return mp3; }
+    SoundBuffers& sounds() override { return wav; }
+    std::unique_ptr<Voice> create_voice(std::string& error) override;
+    std::unique_ptr<ScreenReader> create_screen_reader() override;
+
+    // Lines of the transcript that start with the prefix, without it ("say: " gives the spoken texts).
+    std::vector<std::string> lines(const std::string& prefix) const;
+
+    Transcript transcript;
+    FakeWindow win{transcript};
+    FakeCanvas canv;
+    FakeEvents ev{transcript};
+    PosixFiles fs;
+    FakeClock clk;
+    FakeRandom rnd;
+    FakeMedia mp3{transcript, fs};
+    FakeSounds wav{transcript, fs};
+    bool voice_installed = true;
+    bool screen_reader_installed = false;
+    FakeVoice* voice = nullptr;  // the voice handed out, while the game holds it
+    FakeScreenReader* reader = nullptr;
+};
+
+// A fresh, empty folder under the system's temporary folder, removed again on destruction.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes a file below the folder (parents made as needed); lines joined with CR LF.
+    void write(const std::string& relative, const std::string& content) const;
+    std::string read(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace gm

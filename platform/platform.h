@@ -1,0 +1,174 @@
+// The services the game asks of the machine, as small abstract classes with no library types in them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gm {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// Windows virtual-key codes: the game's key tables are written in them on every platform.
+namespace vk {
+inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, alt = 18, escape = 27, space = 32;
+inline constexpr int left = 37, up = 38, right = 39, down = 40, del = 46;
+inline constexpr int numpad_plus = 107, numpad_minus = 109, plus = 187, minus = 189;
+}  // namespace vk
+// Modifier mask carried with each key-down.
+namespace mod {
+inline constexpr int shift = 1, ctrl = 2, alt = 4;
+}
+
+enum class EventKind {
+    key,            // a key-down: keycode (virtual key), shift (modifier mask), text (typed character, may be empty)
+    paint,          // the window needs repainting (expose, resize)
+    timer,          // a one-shot timer started with Events::start_timer fired: timer holds its id
+    channel_ended,  // an MP3 channel played to its end: channel holds its number
+    quit,           // the window was closed
+};
+
+struct Event {
+    EventKind kind = EventKind::paint;
+    int keycode = 0;
+    int shift = 0;
+    int timer = 0;
+    int channel = 0;
+    std::string text;  // UTF-8 character the key types, for the file chooser's name entry
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual std::string title() = 0;
+    virtual bool set_title(const std::string& utf8) = 0;
+};
+
+// Drawing in the window's client area and in off-screen pictures. What is drawn stays until drawn over;
+// present() makes it visible. Rectangles are given by inclusive corner pixels.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual int client_width() = 0;
+    virtual int client_height() = 0;
+    virtual void clear(Rgb colour) = 0;
+    virtual void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
+    virtual void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
+    virtual void text(int x, int y, const std::string& utf8, Rgb colour) = 0;
+    virtual void present() = 0;
+
+    // Off-screen pictures, named by small whole numbers; -1 is "no picture".
+    virtual int create_picture(int width, int height) = 0;
+    virtual int load_bmp(const std::string& path) = 0;  // -1 when the file is missing or not a picture
+    virtual bool set_picture_width(int picture, int width) = 0;  // keeps what was painted
+    virtual bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) = 0;
+    virtual bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) = 0;  // picture to window
+    virtual void free_picture(int picture) = 0;
+};
+
+// The window's event queue. Game code pumps it; nothing in the game waits any other way.
+class Events {
+public:
+    virtual ~Events() = default;
+    virtual bool poll(Event& out) = 0;  // a pending event, without waiting
+    // Waits up to timeout_ms (-1: without limit). False on timeout, or when no event can come any more
+    // (the window is gone, or a test's script has run out): a waiting loop must then give up.
+    virtual bool wait(Event& out, int timeout_ms) = 0;
+    virtual void start_timer(int id, int milliseconds) = 0;  // one shot; posts a timer event with that id
+    virtual void inject_key(int keycode, bool down) = 0;     // as a keyboard would send it to our window
+    virtual void quit() = 0;                                 // close the window; the process then ends
+};
+
+// Files and folders. Paths are given as the game stores them ("\" or "/", any letter case); the
+// platform maps them to real paths. Text lines come back without line ends and as UTF-8.
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual std::string program_folder() = 0;  // no trailing separator
+    virtual std::optional<std::vector<std::string>> list_subfolders(const std::string& folder) = 0;  // names, ascending
+    virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) = 0;       // names, ascending
+    virtual bool exists(const std::string& path) = 0;
+    virtual std::optional<std::vector<std::string>> read_lines(const std::string& path) = 0;
+    // Creates the file anew with CR LF line ends; true only when every byte reached the disk.
+    virtual bool write_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
+    virtual bool append_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
+    virtual bool make_folder(const std::string& path) = 0;
+    virtual bool rename_file(const std::string& from, const std::string& to) = 0;  // replaces the target
+    virtual bool remove_file(const std::string& path) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::string date_mdy() = 0;       // "12-20-2026"
+    virtual std::string time_hms() = 0;       // "23:05:09"
+    virtual double seconds_since_midnight() = 0;
+};
+
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual void seed(double value) = 0;
+    virtual double next() = 0;  // uniform in [0, 1)
+};
+
+// The system voice (speech mode 0).
+class Voice {
+public:
+    virtual ~Voice() = default;
+    virtual bool set_rate(int rate) = 0;  // -10..10; anything else is refused and the old rate stays
+    virtual bool set_volume(int volume) = 0;  // 0..100
+    virtual bool speak(const std::string& utf8, bool purge) = 0;  // asynchronous
+};
+
+// A screen reader's own programming interface (speech mode 3).
+class ScreenReader {
+public:
+    virtual ~ScreenReader() = default;
+    virtual bool say_string(const std::string& utf8, bool flush) = 0;
+};
+
+// Numbered MP3 channels (0..100); each holds one opened file.
+class MediaChannels {
+public:
+    virtual ~MediaChannels() = default;
+    virtual bool open(int channel, const std::string& path) = 0;
+    virtual bool play(int channel) = 0;  // from the current position
+    virtual bool stop(int channel) = 0;  // stop and rewind
+    virtual std::optional<double> position(int channel) = 0;  // seconds; empty when nothing can be asked
+    virtual std::optional<double> duration(int channel) = 0;
+};
+
+// One-shot WAV sounds in numbered slots (0..100) on an output device.
+class SoundBuffers {
+public:
+    virtual ~SoundBuffers() = default;
+    virtual std::vector<std::string> devices() = 0;  // output devices, numbered from 1 by the caller
+    virtual bool open_device(int number, std::string& error) = 0;
+    virtual bool load(int slot, const std::string& path) = 0;
+    virtual bool play(int slot, bool loop) = 0;
+    virtual int status(int slot) = 0;  // 0 stopped, 1 playing, 4 looping, -1 cannot be asked
+};
+
+// Everything together, as the game receives it. The speech engines are made on request because
+// making them is a start-up step that can fail.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Window& window() = 0;
+    virtual Canvas& canvas() = 0;
+    virtual Events& events() = 0;
+    virtual Files& files() = 0;
+    virtual Clock& clock() = 0;
+    virtual Random& random() = 0;
+    virtual MediaChannels& media() = 0;
+    virtual SoundBuffers& sounds() = 0;
+    virtual std::unique_ptr<Voice> create_voice(std::string& error) = 0;
+    virtual std::unique_ptr<ScreenReader> create_screen_reader() = 0;  // null when none is installed
+};
+
+}  // namespace gm

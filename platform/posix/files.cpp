@@ -1,0 +1,153 @@
+// Files and folders on a POSIX file system.
+#include "platform/posix/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/posix/text.h"
+
+namespace gm {
+
+namespace {
+
+bool is_dir(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_file(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string match_in(const std::string& dir, const std::string& part) {
+    DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
+    if (!d) return part;
+    std::string found = part;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, part.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::optional<std::vector<std::string>> list(const std::string& folder, bool folders) {
+    std::string dir = real_path(folder);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        bool dir_entry = is_dir(dir + "/" + n);
+        if (dir_entry == folders) names.push_back(n);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool write_all(const std::string& path, const std::vector<std::string>& lines, const char* mode) {
+    std::FILE* f = std::fopen(real_path(path).c_str(), mode);
+    if (!f) return false;
+    bool ok = true;
+    for (const auto& l : lines) {
+        if (std::fwrite(l.data(), 1, l.size(), f) != l.size() || std::fwrite("\r\n", 1, 2, f) != 2) ok = false;
+    }
+    if (std::fflush(f) != 0) ok = false;
+    if (::fsync(::fileno(f)) != 0) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    return ok;
+}
+
+}  // namespace
+
+std::string real_path(const std::string& stored) {
+    std::string clean;
+    for (char c : stored) {
+        if (c == '\\') c = '/';
+        if (!(c == '/' && !clean.empty() && clean.back() == '/')) clean += c;  // "folder\" + "\unit.txt"
+    }
+    if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    struct stat st {};
+    if (clean.empty() || ::stat(clean.c_str(), &st) == 0) return clean;
+    bool absolute = clean[0] == '/';
+    std::string out = absolute ? "" : ".";
+    size_t i = absolute ? 1 : 0;
+    while (i < clean.size()) {
+        size_t j = clean.find('/', i);
+        if (j == std::string::npos) j = clean.size();
+        std::string part = clean.substr(i, j - i);
+        std::string next = out + "/" + part;
+        if (::stat(next.c_str(), &st) != 0) next = out + "/" + match_in(out.empty() ? "/" : out, part);
+        out = next;
+        i = j + 1;
+    }
+    return absolute ? out : out.substr(2);
+}
+
+std::optional<std::vector<std::string>> PosixFiles::list_subfolders(const std::string& folder) {
+    return list(folder, true);
+}
+
+std::optional<std::vector<std::string>> PosixFiles::list_files(const std::string& folder) {
+    return list(folder, false);
+}
+
+bool PosixFiles::exists(const std::string& path) { return is_file(real_path(path)); }
+
+std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string& path) {
+    std::string rp = real_path(path);
+    if (!is_file(rp)) return std::nullopt;
+    std::FILE* f = std::fopen(rp.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string data;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        if (end == std::string::npos) end = data.size();
+        std::string line = data.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(to_utf8(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool PosixFiles::write_lines(const std::string& path, const std::vector<std::string>& lines) {
+    return write_all(path, lines, "wb");
+}
+
+bool PosixFiles::append_lines(const std::string& path, const std::vector<std::string>& lines) {
+    return write_all(path, lines, "ab");
+}
+
+bool PosixFiles::make_folder(const std::string& path) {
+    std::string rp = real_path(path);
+    return is_dir(rp) || ::mkdir(rp.c_str(), 0777) == 0;
+}
+
+bool PosixFiles::rename_file(const std::string& from, const std::string& to) {
+    return std::rename(real_path(from).c_str(), real_path(to).c_str()) == 0;
+}
+
+bool PosixFiles::remove_file(const std::string& path) { return std::remove(real_path(path).c_str()) == 0; }
+
+}  // namespace gm

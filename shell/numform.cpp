@@ -1,0 +1,89 @@
+// Number texts for messages and the one-value-a-line data files.
+#include "shell/numform.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace gm {
+
+namespace {
+
+// "%.15g" with the exponent written the way the data files have always had it: 1E+15, 2.5E-07.
+std::string fifteen_digits(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s = buf;
+    auto e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::string mantissa = s.substr(0, e);
+    char sign = s[e + 1];
+    std::string digits = s.substr(e + 2);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return mantissa + "E" + sign + digits;
+}
+
+std::string trim_blanks(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace
+
+std::string numtext(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0) return "0";  // also -0
+    return fifteen_digits(value);
+}
+
+std::string dataline(double value) {
+    std::string s = numtext(std::fabs(value));
+    if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);  // " .25 "
+    return (value < 0 && s != "0" ? "-" : " ") + s + " ";
+}
+
+std::string dataline(const DataValue& value) {
+    switch (value.kind) {
+        case DataValue::Kind::empty: return "";
+        case DataValue::Kind::number: return dataline(value.number);
+        case DataValue::Kind::text: return value.text;
+    }
+    return "";
+}
+
+DataValue readdata(const std::string& line) {
+    std::string t = trim_blanks(line);
+    if (t.empty()) return {};
+    if (auto n = readnumber(t)) return DataValue::of(*n);
+    return DataValue::of_text(t);
+}
+
+std::optional<double> readnumber(const std::string& text) {
+    std::string t = trim_blanks(text);
+    size_t i = 0, n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t expdigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++expdigits;
+        if (expdigits == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace gm

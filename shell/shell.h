@@ -1,0 +1,63 @@
+// The game shell: start-up, the event loop and its waits, the settings file, speech output, message boxes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace gm {
+
+struct Game;
+
+inline constexpr const char* kVersion = "0.8 beta";
+
+struct SpeechState {
+    int speechmode = 0;  // 0 voice, 1 title (NVDA), 2 title and chord (WE), 3 screen reader API (JAWS)
+    int sapirate = 7;
+    int sapivolume = 100;
+    std::unique_ptr<Voice> sapivoice;
+    std::unique_ptr<ScreenReader> jawsapi;
+    int jawsavailable = 0;
+    int sendingkeys = 0;
+};
+
+struct ShellState {
+    std::string version = kVersion;
+    int founddevice = 0;
+    int holderinterval = 0;  // milliseconds while a hold waits; the holder timer sets it to 0
+    bool quitting = false;   // the window is closing: every waiting loop gives up
+    int msgbox_depth = 0;    // message boxes open (one inside another's wait is possible)
+};
+
+// Timer ids of Events::start_timer.
+inline constexpr int kHolderTimer = 1;
+
+// The start-up sequence of the main window's load event, with its log.
+void form_load(Game& g);
+// Waits at least `seconds` while events keep being handled.
+void hold(Game& g, double seconds);
+// Handles every pending event and returns.
+void pump(Game& g);
+// Handles one event: keys, paints, timers, channel ends.
+void dispatch(Game& g, const Event& e);
+// The program's life after start-up: wait for events and handle them until the window closes.
+void run(Game& g);
+void loadprogress(Game& g);   // may throw std::runtime_error when progress.ini is unreadable or short
+bool saveprogress(Game& g);
+// The main window's title as start-up sets it.
+std::string form_title(const Game& g);
+
+void sayit(Game& g, const std::string& tempm);
+// The keys that work everywhere, also in menus: Tab (speech mode), plus and minus (voice rate).
+// True when the key was one of them and has been handled.
+bool speechkey(Game& g, int keycode, int shift);
+void loadjaws(Game& g);
+
+// A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it.
+void msgbox(Game& g, const std::string& text, const std::string& title = "", bool error_icon = false);
+
+// Joins the program folder and a name as the game stores it ("\sounds\x.wav").
+std::string programpath(Game& g, const std::string& stored_name);
+
+}  // namespace gm

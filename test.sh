@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs every test twice: in the normal
+# build, and built with AddressSanitizer and UndefinedBehaviorSanitizer; then short fuzz runs.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+jobs=$(nproc)
+
+build() {  # folder, extra cmake flags...
+  local dir=$1; shift
+  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DGM_WERROR=ON "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== normal build"
+build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+build build/asan -DCMAKE_BUILD_TYPE=Debug -DGM_SANITIZE=ON -DGM_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+if ls fuzz/*.cpp >/dev/null 2>&1; then
+  echo "== short fuzz runs"
+  build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DGM_FUZZ=ON -DGM_TESTS=OFF -DGM_BENCH=OFF
+  for f in build/fuzz/fuzz_*; do
+    name=$(basename "$f"); name=${name#fuzz_}
+    corpus=fuzz/corpus/$name
+    mkdir -p "build/fuzz/corpus-$name"
+    echo "-- $name"
+    "$f" -max_total_time="${GM_FUZZ_SECONDS:-30}" -print_final_stats=0 "build/fuzz/corpus-$name" ${corpus:+$([ -d "$corpus" ] && echo "$corpus")} 2>&1 | tail -3
+  done
+fi
