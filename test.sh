@@ -26,9 +26,13 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DGM_FUZZ=ON -DGM_TESTS=OFF -DGM_BENCH=OFF
   for f in build/fuzz/fuzz_*; do
     name=$(basename "$f"); name=${name#fuzz_}
-    corpus=fuzz/corpus/$name
-    mkdir -p "build/fuzz/corpus-$name"
-    echo "-- $name"
-    "$f" -max_total_time="${GM_FUZZ_SECONDS:-30}" -print_final_stats=0 "build/fuzz/corpus-$name" ${corpus:+$([ -d "$corpus" ] && echo "$corpus")} 2>&1 | tail -3
+    work=build/fuzz/corpus-$name
+    mkdir -p "$work"
+    seeds=()
+    [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+    echo "-- fuzzing $name for ${GM_FUZZ_SECONDS:-30} s"
+    "$f" -max_total_time="${GM_FUZZ_SECONDS:-30}" -print_final_stats=1 "$work" "${seeds[@]}" > "build/fuzz/$name.log" 2>&1 \
+      || { tail -40 "build/fuzz/$name.log"; exit 1; }
+    grep -E 'stat::number_of_executed_runs' "build/fuzz/$name.log" || true
   done
 fi
