@@ -30,6 +30,9 @@ struct UnitType {
     int range = 1;
     double rof = 0;
     double speed = 1;
+    // False while the file's "rof=" / "speed=" value reads as no number in any decimal mark: validation
+    // then rejects the type.
+    bool rofisnumber = true, speedisnumber = true;
     int kind = 0;  // 0 soldier, 1 economy, 2 piercing attack, 3 catapult, 4 shield
     int side = 2;  // 0 friend, 1 enemy, 2 both
     int goldattack = 0, silverattack = 0, bronzeattack = 0;

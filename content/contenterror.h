@@ -1,0 +1,23 @@
+// What is wrong with a content file, in the form the loaders show and the content checker prints.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gm {
+
+struct ContentError {
+    int line = 0;               // 1-based line of the file; 0 for the file as a whole
+    std::string message;        // the game's own message, exactly as its message box shows it
+    std::string detail;         // what is wrong, in an author's words ("health value does not read as a number")
+    bool outsidetables = false;  // a mission that does not fit the battlefield's tables: the mission list refuses it
+};
+
+// A problem met while a content folder is scanned: the file (full stored path) and what is wrong with it.
+struct ContentProblem {
+    std::string file;
+    ContentError error;
+};
+using ProblemReport = std::function<void(const ContentProblem&)>;
+
+}  // namespace gm

@@ -1,0 +1,32 @@
+// Reading missions: the name and description for the mission list, and the path, spots and tile lines
+// laid over the battlefield. Pure functions shared by the game's loaders and the content checker.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle.h"
+#include "content/content.h"
+#include "content/contenterror.h"
+
+namespace gm {
+
+// "Unknown error while loading the mission " + name + "."
+std::string unknownmissionmessage(const std::string& name);
+
+// The "name=" and "description=" lines (any letter case, the last of each wins).
+void readmissionheader(const std::vector<std::string>& lines, Mission& m);
+// Bare ground before a mission is laid: no tiles on paths 1..35, spots 1..150; no paths; ten spots each.
+void clearmissionground(Battlefield& bf);
+// Lays the path, spots and tile lines over bf, stopping at the first line that fails (what was laid
+// before it stays, as in the game). An error with outsidetables set is a mission that would not fit
+// the tables (a path above 35, spots outside 1..150, a tile outside them, an amount beyond a whole
+// number); the other errors are lines the game stops at quietly.
+std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Battlefield& bf);
+
+// The whole scan of "\Missions\" into g.missions, each problem handed to `report` in scan order
+// (loadmissions shows each in a message box). A mission that would not fit the tables is refused.
+void scanmissions(Game& g, const ProblemReport& report);
+
+}  // namespace gm
