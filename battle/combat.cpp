@@ -1,0 +1,241 @@
+// The actions of defenders and invaders: the readiness charge, work and theft, the scans and the strike.
+#include "battle/combat.h"
+
+#include <cmath>
+#include <string>
+
+#include "audio/cues.h"
+
+namespace gm {
+namespace {
+
+using combat::isdefender;
+using combat::isinvader;
+using combat::unitat;
+
+// A charge so large (a tiny rof, a damaged saved game) that spending it one action at a time would
+// never end the turn is cut off here; the rest of its whole charges are dropped.
+constexpr int kMaxActionsPerPhase = 1000;
+
+struct Metals {
+    double gold, silver, bronze;
+};
+
+double roll(Game& g, int value, int die, int flag) {
+    return value + std::floor(die * g.p.random().next()) + flag;
+}
+
+Metals attackrolls(Game& g, const UnitType& u) {
+    double gold = roll(g, u.goldattack, u.goldattackdie, u.goldattackrandom);
+    double silver = roll(g, u.silverattack, u.silverattackdie, u.silverattackrandom);
+    double bronze = roll(g, u.bronzeattack, u.bronzeattackdie, u.bronzeattackrandom);
+    return {gold, silver, bronze};
+}
+
+Metals armourrolls(Game& g, const UnitType& u) {
+    double gold = roll(g, u.goldarmor, u.goldarmordie, u.goldarmorrandom);
+    double silver = roll(g, u.silverarmor, u.silverarmordie, u.silverarmorrandom);
+    double bronze = roll(g, u.bronzearmor, u.bronzearmordie, u.bronzearmorrandom);
+    return {gold, silver, bronze};
+}
+
+// Rolls and armour are whole numbers, so each (100 - armour) * attack / 100 is an exact number of
+// hundredths and rounding it to two decimals changes nothing. Summing the hundredths as whole
+// numbers keeps 1 + 209 + 90 hundredths at 3, where adding 0.01 + 2.09 + 0.9 in binary gives 2.99...
+double damageof(const Metals& attack, const Metals& armour) {
+    double hundredths = (100 - armour.gold) * attack.gold + (100 - armour.silver) * attack.silver +
+                        (100 - armour.bronze) * attack.bronze;
+    return std::trunc(hundredths / 100) + 0.0;  // + 0.0 turns a negative zero into 0
+}
+
+// The words after each amount that is present, for every set of amounts present (bit 0 fluffy,
+// bit 1 confusion, bit 2 anger).
+constexpr const char* kAmountWords[8][3] = {
+    {},
+    {" fluffy"},
+    {" confusion"},
+    {" fluffy and ", " confusion"},
+    {" anger"},
+    {" fluffy and ", " anger"},
+    {" confusion and ", " anger"},
+    {" fluffy, ", " confusion, and ", " anger"},
+};
+
+// "5 fluffy and 2 anger points for your team." and the like; nothing when an amount is negative or
+// none is above 0.
+std::string amountsphrase(const Metals& amounts, const std::string& ending) {
+    const double values[3] = {amounts.gold, amounts.silver, amounts.bronze};
+    int present = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] > 0) {
+            present |= 1 << i;
+        } else if (!(values[i] == 0)) {
+            return "";
+        }
+    }
+    if (present == 0) return "";
+    std::string text;
+    int word = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (present & (1 << i)) text += numtext(values[i]) + kAmountWords[present][word++];
+    }
+    return text + ending;
+}
+
+// Tops the charge up once while it is below 1. A rof of 0 or less (or not a number) never charges.
+void topup(double& charge, double rof) {
+    if (rof > 0 && charge < 1) charge += 1 / rof;
+}
+
+// One action for each whole charge.
+template <typename Action>
+void spendcharge(double& charge, Action action) {
+    for (int done = 0; charge >= 1; ++done) {
+        if (done == kMaxActionsPerPhase) {
+            charge = std::isfinite(charge) ? charge - std::floor(charge) : 0;
+            return;
+        }
+        action();
+        charge -= 1;
+    }
+}
+
+void victorymessage(Game& g) {
+    addevent(g, "You have defeated the last remaining enemy!  You are victorious!", programpath(g, cue::victory));
+}
+
+// The attacker on spot a strikes the unit on spot t of the same path.
+void strike(Game& g, int path, int a, int t, const Metals& attack, bool defenderphase) {
+    Battlefield& bf = g.bf;
+    const UnitType& target = *unitat(g, path, t);
+    double damage = damageof(attack, armourrolls(g, target));
+    double full = target.health;
+    bool abovehalf = full > 0 && bf.occupanthealth[path][t] / full > 0.5;
+    bf.occupanthealth[path][t] -= damage;
+    attackmessage(g, a, path, t, path, damage);
+    double now = bf.occupanthealth[path][t];
+    if (now > 0) {
+        if (abovehalf && now / full <= 0.5) hurtmessage(g, t, path);
+        return;
+    }
+    killedmessage(g, t, path);
+    bf.occupanthealth[path][t] = 0;
+    bf.occupant[path][t] = 0;
+    if (defenderphase && victorycheck(g) == 1) victorymessage(g);
+}
+
+// After a piercing strike, a shield still standing on the target spot ends the scan.
+bool absorbed(Game& g, int path, int t, const char* behind) {
+    const UnitType* shield = unitat(g, path, t);
+    if (!shield || shield->kind != kind::shield) return false;
+    addevent(g, shield->name + " absorbs the attack and shields any " + behind + " behind it.",
+             unitsound(g, g.bf.occupant[path][t], cue::selected));
+    return true;
+}
+
+// A defender strikes outward, from its own spot + minrange up to its spot + range.
+void outwardscan(Game& g, int path, int spot, const UnitType& d, const Metals& attack) {
+    long long first = std::max(1LL, static_cast<long long>(spot) + d.minrange);
+    long long last = static_cast<long long>(spot) + d.range;
+    for (long long t = first; t <= last; ++t) {
+        if (t > combat::spotsinuse(g)) return;
+        int target = static_cast<int>(t);
+        if (!isinvader(g, path, target)) continue;
+        strike(g, path, spot, target, attack, true);
+        if (d.kind == kind::soldier) return;
+        if (absorbed(g, path, target, "enemies")) return;
+    }
+}
+
+// A blocked invader strikes inward, from the spot in front of it down to its spot - range.
+void inwardscan(Game& g, int path, int spot, const UnitType& inv, const Metals& attack) {
+    long long last = static_cast<long long>(spot) - inv.range;
+    for (long long t = spot - 1; t >= last; --t) {
+        if (t < 1) return;
+        int target = static_cast<int>(t);
+        if (!isdefender(g, path, target)) continue;
+        strike(g, path, spot, target, attack, false);
+        if (inv.kind == kind::soldier) return;
+        if (absorbed(g, path, target, "friends")) return;
+    }
+}
+
+bool strikes(int k) { return k == kind::soldier || k == kind::piercing || k == kind::catapult || k == kind::shield; }
+
+void defenderturn(Game& g, int path, int spot) {
+    const UnitType& d = *unitat(g, path, spot);
+    Metals attack = attackrolls(g, d);
+    double& charge = g.bf.attackcharge[path][spot];
+    if (d.kind == kind::economy) {
+        topup(charge, d.rof);
+        spendcharge(charge, [&] {
+            Battlefield& bf = g.bf;
+            if (attack.gold > 0) bf.fluffypoints += attack.gold;
+            if (attack.silver > 0) bf.confusionpoints += attack.silver;
+            if (attack.bronze > 0) bf.angerpoints += attack.bronze;
+            addevent(g,
+                     locationprefix(g, path, spot, true) + d.name + " has worked to produce " +
+                         amountsphrase(attack, " points for your team."),
+                     unitsound(g, g.bf.occupant[path][spot], cue::attack));
+        });
+    } else if (strikes(d.kind)) {
+        topup(charge, d.rof);
+        spendcharge(charge, [&] { outwardscan(g, path, spot, d, attack); });
+    }
+}
+
+void theft(Game& g, int path, int spot, const UnitType& inv, const Metals& attack) {
+    Battlefield& bf = g.bf;
+    Metals taken = {std::min(attack.gold, bf.fluffypoints), std::min(attack.silver, bf.confusionpoints),
+                    std::min(attack.bronze, bf.angerpoints)};
+    if (taken.gold > 0) bf.fluffypoints -= taken.gold;
+    if (taken.silver > 0) bf.confusionpoints -= taken.silver;
+    if (taken.bronze > 0) bf.angerpoints -= taken.bronze;
+    addevent(g,
+             locationprefix(g, path, spot, true) + "Invader " + inv.name + " has worked to steal " +
+                 amountsphrase(taken, " points from your team."),
+             unitsound(g, bf.occupant[path][spot], cue::attack));
+}
+
+void invaderturn(Game& g, int path, int spot) {
+    const UnitType& inv = *unitat(g, path, spot);
+    Metals attack = attackrolls(g, inv);
+    double& charge = g.bf.attackcharge[path][spot];
+    if (inv.kind == kind::economy) {
+        topup(charge, inv.rof);
+        spendcharge(charge, [&] { theft(g, path, spot, inv, attack); });
+    }
+    if (!isdefender(g, path, spot - 1)) return;
+    topup(charge, inv.rof);
+    spendcharge(charge, [&] { inwardscan(g, path, spot, inv, attack); });
+}
+
+}  // namespace
+
+void defenderactions(Game& g) {
+    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
+        for (int spot = combat::spotsinuse(g); spot >= 1; --spot) {
+            if (isdefender(g, path, spot)) defenderturn(g, path, spot);
+        }
+    }
+}
+
+void invaderactions(Game& g) {
+    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
+        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+            if (isinvader(g, path, spot)) invaderturn(g, path, spot);
+        }
+    }
+}
+
+int victorycheck(Game& g) {
+    if (g.bf.enemiesleft > 0 || !g.bf.List3.empty()) return 0;
+    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
+        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+            if (isinvader(g, path, spot)) return 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace gm

@@ -1,0 +1,38 @@
+// What the combat phases share: who stands on a spot, and the extent of the field kept within its tables.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/game.h"
+
+namespace gm::combat {
+
+// Paths and spots that the turn loops visit; a damaged saved game cannot push them past the tables.
+inline int pathsinuse(const Game& g) { return std::clamp(g.bf.pathcount, 0, kMaxPaths); }
+inline int spotsinuse(const Game& g) { return std::clamp(g.bf.maxspots, 0, kMaxSpots); }
+inline int unitsinuse(const Game& g) { return std::clamp(g.units.unitcount, 0, kMaxUnits); }
+
+// The type standing on a spot, or null when the spot is free. A type number outside 1..unitcount
+// (only a damaged saved game holds one) counts as no unit, so no table is read out of its bounds.
+inline const UnitType* unitat(const Game& g, int path, int spot) {
+    if (path < 0 || path > kMaxPaths || spot < 0 || spot > kMaxSpots) return nullptr;
+    int type = g.bf.occupant[path][spot];
+    if (type < 1 || type > unitsinuse(g)) return nullptr;
+    return &g.units.unittypes[type];
+}
+inline bool isdefender(const Game& g, int path, int spot) {
+    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == 0;
+}
+inline bool isinvader(const Game& g, int path, int spot) {
+    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == 1;
+}
+
+// A choice among n things: the whole part of n * r, plus 1, kept within 1..n should r ever reach 1.
+inline int choose(Game& g, int n) {
+    double r = g.p.random().next();
+    int k = static_cast<int>(std::floor(std::clamp(r, 0.0, 1.0) * n)) + 1;
+    return std::clamp(k, 1, std::max(n, 1));
+}
+
+}  // namespace gm::combat

@@ -1,0 +1,124 @@
+// The report lines of strikes, wounds and deaths: the unit's own phrases or the default sentences, with a sound.
+#include <cctype>
+#include <string>
+
+#include "audio/cues.h"
+#include "battle/combat.h"
+
+namespace gm {
+namespace {
+
+using combat::choose;
+using combat::unitat;
+
+// A sound tag text that names no sound of the family ends the search after this many draws.
+constexpr int kTagDraws = 199;
+
+struct Placeholders {
+    std::string n, t, c, d;
+    bool striking;  // strike and kill phrases fill in the target and the damage as well
+};
+
+// Replaces every occurrence, going on after the text put in, as the placeholders are filled one by one.
+void replaceall(std::string& text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+std::string fillin(std::string text, const Placeholders& ph) {
+    replaceall(text, "$n", ph.n);
+    if (ph.striking) replaceall(text, "$t", ph.t);
+    replaceall(text, "$c", ph.c);
+    if (ph.striking) replaceall(text, "$d", ph.d);
+    return text;
+}
+
+bool hastag(const std::string& tags, int n) {
+    std::string lower = tags;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower.find("[" + numtext(n) + "]") != std::string::npos;
+}
+
+// The sound number for a phrase: with tags, redrawn until the tags name it, the last draw standing
+// when none of them does.
+int tagsound(Game& g, const std::string& tags, int count) {
+    int n = choose(g, count);
+    if (tags.empty()) return n;
+    for (int draw = 0; draw < kTagDraws; ++draw) {
+        n = choose(g, count);
+        if (hastag(tags, n)) break;
+    }
+    return n;
+}
+
+// One phrase of the set, filled in, with its sound from the unit's family.
+void phraseevent(Game& g, const UnitType& speaker, const PhraseSet& set, const Placeholders& ph, const char* family,
+                 int soundcount) {
+    const Phrase& phrase = set.items[choose(g, set.count()) - 1];
+    std::string text = fillin(phrase.text, ph);
+    int n = tagsound(g, phrase.sounds, soundcount);
+    addevent(g, text, speaker.folder + family + numtext(n) + ".mp3");
+}
+
+std::string place(Game& g, int path, int spot) { return g.bf.pathname[path] + ", spot " + numtext(spot); }
+
+std::string asspoken(const UnitType& u, bool invader) { return (invader ? "invader " : "") + u.name; }
+
+}  // namespace
+
+void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, int targetpath, double damage) {
+    const UnitType* a = unitat(g, attackerpath, attackerspot);
+    const UnitType* t = unitat(g, targetpath, targetspot);
+    if (!a || !t) return;
+    bool invader = g.bf.occupantside[attackerpath][attackerspot] == 1;
+    bool survived = g.bf.occupanthealth[targetpath][targetspot] > 0;
+    const PhraseSet& phrases = survived ? a->attackphrases : a->killphrases;
+    std::string d = numtext(damage);
+    if (phrases.count() > 0) {
+        Placeholders ph{asspoken(*a, invader), asspoken(*t, !invader), place(g, targetpath, targetspot), d, true};
+        phraseevent(g, *a, phrases, ph, cue::attack, a->attacksounds);
+        return;
+    }
+    std::string at = "At " + place(g, attackerpath, attackerspot) + ", ";
+    std::string target = t->name + " at spot " + numtext(targetspot);
+    std::string text;
+    if (survived) {
+        text = at + (invader ? "invader " + a->name + " attacks " : a->name + " attacks the invader ") + target +
+               ", dealing " + d + " damage!";
+    } else {
+        text = (invader ? "invader " + a->name + " kills " : at + a->name + " kills the invader ") + target +
+               ", after dealing " + d + " damage!";
+    }
+    addevent(g, text, unitsound(g, g.bf.occupant[attackerpath][attackerspot], cue::attack));
+}
+
+namespace {
+
+// The wound and death lines: the unit's own phrase, or "<name> at North, spot 3" + the default ending.
+void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const char* family,
+                int UnitType::*soundcount, const char* before, const char* after) {
+    const UnitType* u = unitat(g, path, spot);
+    if (!u) return;
+    bool invader = g.bf.occupantside[path][spot] == 1;
+    if ((u->*phrases).count() > 0) {
+        Placeholders ph{asspoken(*u, invader), "", place(g, path, spot), "", false};
+        phraseevent(g, *u, u->*phrases, ph, family, u->*soundcount);
+        return;
+    }
+    std::string text = (invader ? "Invader " : "") + u->name + before + place(g, path, spot) + after;
+    addevent(g, text, unitsound(g, g.bf.occupant[path][spot], family));
+}
+
+}  // namespace
+
+void hurtmessage(Game& g, int spot, int path) {
+    ownmessage(g, spot, path, &UnitType::hurtphrases, cue::hurt, &UnitType::hurtsounds, " at ", " has fallen below 50% health.");
+}
+
+void killedmessage(Game& g, int spot, int path) {
+    ownmessage(g, spot, path, &UnitType::killedphrases, cue::killed, &UnitType::killedsounds, " falls down dead at ",
+               ".");
+}
+
+}  // namespace gm

@@ -1,0 +1,204 @@
+// Invaders on the move: advancing towards the base, the defeat, and the arrivals from the army.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/cues.h"
+#include "battle/combat.h"
+
+namespace gm {
+namespace {
+
+using combat::choose;
+using combat::isinvader;
+using combat::unitat;
+
+// A path choice that keeps missing a free entry spot (a random source gone wrong) takes the first
+// free one after this many draws instead of spinning.
+constexpr int kMaxPathDraws = 10000;
+// Likewise for pickenemy's draws, which only run once some type is known to qualify.
+constexpr int kMaxEnemyDraws = 100000;
+
+void movecharge(Game& g, int path, int spot, double speed) {
+    double& charge = g.bf.movecharge[path][spot];
+    // A speed of 0 or less (or not a number) never charges: such an invader holds its ground.
+    if (speed > 0 && charge < 1) charge += 1 / speed;
+}
+
+// Carries the five entries of a unit to the spot in front and clears the spot it left.
+void step(Battlefield& bf, int path, int from, int to) {
+    bf.occupant[path][to] = bf.occupant[path][from];
+    bf.occupantside[path][to] = bf.occupantside[path][from];
+    bf.occupanthealth[path][to] = bf.occupanthealth[path][from];
+    bf.attackcharge[path][to] = bf.attackcharge[path][from];
+    bf.movecharge[path][to] = bf.movecharge[path][from];
+    bf.occupant[path][from] = 0;
+    bf.occupantside[path][from] = 0;
+    bf.occupanthealth[path][from] = 0;
+    bf.attackcharge[path][from] = 0;
+    bf.movecharge[path][from] = 0;
+}
+
+// Moves the invader on the spot when it is charged and the way is free; true when it took the base.
+bool advance(Game& g, int path, int spot) {
+    const UnitType& inv = *unitat(g, path, spot);
+    movecharge(g, path, spot, inv.speed);
+    if (!(g.bf.movecharge[path][spot] >= 1) || unitat(g, path, spot - 1)) return false;
+    int type = g.bf.occupant[path][spot];
+    int to = spot - 1;
+    step(g.bf, path, spot, to);
+    std::string who = locationprefix(g, path, to, false) + "invader " + inv.name;
+    if (to >= 1) {
+        addevent(g, who + " charged ahead from spot " + numtext(spot) + " to spot " + numtext(to) + ".",
+                 unitsound(g, type, cue::move));
+        return false;
+    }
+    addevent(g, who + " charged into your base and destroyed it!  Game over, you lose.", unitsound(g, type, cue::move));
+    defeat(g);
+    return true;
+}
+
+bool entryfree(const Game& g, int path) {
+    int spot = g.bf.pathspots[path];
+    return spot >= 1 && spot <= kMaxSpots && !unitat(g, path, spot);
+}
+
+int freeentries(const Game& g) {
+    int count = 0;
+    for (int path = 1; path <= combat::pathsinuse(g); ++path) count += entryfree(g, path) ? 1 : 0;
+    return count;
+}
+
+// Draws paths until one has a free entry spot; the caller has made sure one does.
+int choosepath(Game& g) {
+    int paths = combat::pathsinuse(g);
+    for (int draws = 0; draws < kMaxPathDraws; ++draws) {
+        int path = choose(g, paths);
+        if (entryfree(g, path)) return path;
+    }
+    for (int path = 1; path <= paths; ++path) {
+        if (entryfree(g, path)) return path;
+    }
+    return 0;
+}
+
+// The type number at the head of the queue, or 0 when the text is no type of the table.
+int queuehead(const Game& g) {
+    std::optional<double> number = readnumber(g.bf.List3.front());
+    if (!number || *number < 1 || *number > combat::unitsinuse(g) || *number != std::floor(*number)) return 0;
+    return static_cast<int>(*number);
+}
+
+// Which types stand anywhere on spots 1..maxspots, defender or invader.
+std::vector<bool> typesonfield(const Game& g) {
+    std::vector<bool> present(combat::unitsinuse(g) + 1, false);
+    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
+        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+            if (unitat(g, path, spot)) present[g.bf.occupant[path][spot]] = true;
+        }
+    }
+    return present;
+}
+
+// In Unique mode a type already on the field is swapped for another drawn from all types; after
+// 10 * unitcount failed tests the invader goes back into the army. True when the head may enter.
+bool uniquerule(Game& g) {
+    std::vector<bool> present = typesonfield(g);
+    int type = queuehead(g);
+    for (int tries = 0;;) {
+        if (!present[type]) return true;
+        ++tries;
+        if (tries >= 10 * combat::unitsinuse(g)) {
+            g.bf.enemiesleft += 1;
+            g.bf.List3.erase(g.bf.List3.begin());
+            return false;
+        }
+        type = choose(g, combat::unitsinuse(g));
+        g.bf.List3.front() = numtext(type);
+    }
+}
+
+std::string stillcoming(double left) {
+    if (left == 0) return ".  This is the last enemy you must face.";
+    if (left == 1) return ".  There is only 1 more enemy in the distance.";
+    return ".  There are " + numtext(left) + " more enemies off in the distance.";
+}
+
+void enter(Game& g, int path, int type) {
+    Battlefield& bf = g.bf;
+    int spot = bf.pathspots[path];
+    bf.occupant[path][spot] = type;
+    bf.occupanthealth[path][spot] = g.units.unittypes[type].health;
+    bf.occupantside[path][spot] = 1;
+    bf.attackcharge[path][spot] = 0;
+    bf.movecharge[path][spot] = 0;
+    double left = static_cast<double>(bf.List3.size()) + bf.enemiesleft - 1;
+    addevent(g,
+             "A new invader, " + g.units.unittypes[type].name + ", has entered the battlefield at " +
+                 bf.pathname[path] + ", spot " + numtext(spot) + stillcoming(left),
+             unitsound(g, type, cue::invade));
+    bf.List3.erase(bf.List3.begin());
+    bf.spawnrate += 0.1;
+}
+
+// One invader from the head of the queue onto a free entry spot.
+void entry(Game& g) {
+    int path = choosepath(g);
+    if (path == 0) return;
+    // A queue entry that names no type (left from a game with another table) is dropped.
+    if (queuehead(g) == 0) {
+        g.bf.List3.erase(g.bf.List3.begin());
+        return;
+    }
+    if (g.bf.uniquemode == 1 && !uniquerule(g)) return;
+    enter(g, path, queuehead(g));
+}
+
+}  // namespace
+
+bool invadermovement(Game& g) {
+    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
+        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+            if (isinvader(g, path, spot) && advance(g, path, spot)) return true;
+        }
+    }
+    return false;
+}
+
+void defeat(Game&) {}
+
+int pickenemy(Game& g) {
+    auto mayinvade = [&](int type) {
+        const UnitType& u = g.units.unittypes[type];
+        return u.kind != kind::catapult && u.side != side::friend_;
+    };
+    int count = combat::unitsinuse(g);
+    int first = 0;
+    for (int type = count; type >= 1; --type) {
+        if (mayinvade(type)) first = type;
+    }
+    if (first == 0) return 0;
+    for (int draws = 0; draws < kMaxEnemyDraws; ++draws) {
+        int type = choose(g, count);
+        if (mayinvade(type)) return type;
+    }
+    return first;
+}
+
+void arrivals(Game& g) {
+    Battlefield& bf = g.bf;
+    bf.spawncharge += bf.spawnrate;
+    if (bf.spawncharge >= 1 && bf.enemiesleft > 0) {
+        // With no type that may invade, nothing is drawn and the army waits.
+        if (int type = pickenemy(g); type != 0) {
+            bf.List3.push_back(numtext(type));
+            bf.enemiesleft -= 1;
+            bf.spawncharge -= 1;
+        }
+    }
+    if (bf.List3.empty()) return;
+    int entries = std::min(freeentries(g), static_cast<int>(bf.List3.size()));
+    for (int i = 0; i < entries && !bf.List3.empty(); ++i) entry(g);
+}
+
+}  // namespace gm
