@@ -12,11 +12,23 @@ namespace menu {
 inline constexpr int none = 0, main = 1, missions = 2, difficulty = 3, report = 5, store = 6, totalreport = 7;
 }
 
+// The spoken file chooser while it is open: keys that arrive inside a speech pump reach it too.
+struct FileChooser {
+    bool open = false;
+    bool done = false;
+    std::string folder;              // where names are joined, ending in a separator
+    std::vector<std::string> files;  // the existing names, ascending
+    int index = -1;                  // the file last walked to, -1 before the first arrow
+    std::string name;                // the name as chosen or typed so far
+    std::string result;              // the full path once Enter accepted, empty when cancelled
+};
+
 struct MenuState {
     int currentmenu = 1;
     int menuchoice = 0;
     int returnmenu = 0;
     std::vector<std::string> List2;  // the store's unit numbers in store order
+    FileChooser chooser;
 };
 
 struct Cursor {

@@ -1,0 +1,121 @@
+// One turn of the battle: its phases in order, the ground income, the closing of the turn and its report.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "audio/cues.h"
+#include "battle/battle.h"
+#include "shell/game.h"
+#include "shell/numform.h"
+
+namespace gm {
+
+namespace {
+
+constexpr const char* kReportFile = "\\Battlereport.txt";
+
+void turnstart(Game& g) {
+    ++g.bf.turn;
+    g.bf.List1.clear();
+    g.bf.List4.clear();
+    addevent(g, "Beginning turn " + std::to_string(g.bf.turn) + ".", programpath(g, cue::beginturn));
+}
+
+struct Income {
+    double Battlefield::*points;
+    SpotTable<double> Battlefield::*tile;
+    const char* word;
+    const char* sound;
+};
+const Income kIncomes[] = {
+    {&Battlefield::fluffypoints, &Battlefield::fluffytile, "fluffy", cue::fluffy},
+    {&Battlefield::confusionpoints, &Battlefield::confusiontile, "confusion", cue::confusion},
+    {&Battlefield::angerpoints, &Battlefield::angertile, "anger", cue::anger},
+};
+
+// The number of sounds of each family a unit type has.
+struct SoundFamily {
+    const char* name;
+    int UnitType::*count;
+};
+const SoundFamily kFamilies[] = {
+    {cue::attack, &UnitType::attacksounds}, {cue::selected, &UnitType::selectedsounds},
+    {cue::move, &UnitType::movesounds},     {cue::invade, &UnitType::invadesounds},
+    {cue::hurt, &UnitType::hurtsounds},     {cue::killed, &UnitType::killedsounds},
+    {cue::placed, &UnitType::placedsounds},
+};
+
+}  // namespace
+
+void addevent(Game& g, const std::string& message, const std::string& sound) {
+    g.bf.List1.push_back(message);
+    g.bf.List4.push_back(sound);
+}
+
+void groundincome(Game& g) {
+    auto& bf = g.bf;
+    const int paths = std::clamp(bf.pathcount, 0, kMaxPaths), spots = std::clamp(bf.maxspots, 0, kMaxSpots);
+    for (const auto& income : kIncomes) {
+        double sum = 0;
+        for (int p = 1; p <= paths; ++p)
+            for (int s = 1; s <= spots; ++s)
+                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == 0) sum += (bf.*income.tile)[p][s];
+        if (sum > 0) {
+            bf.*income.points += sum;
+            addevent(g, "Due to troop placement, you have gained " + numtext(sum) + " " + income.word + " points.",
+                     programpath(g, income.sound));
+        }
+    }
+}
+
+void turnend(Game& g) {
+    auto& bf = g.bf;
+    addevent(g, "End of turn " + std::to_string(bf.turn) + ".", programpath(g, cue::endturn));
+    for (size_t i = 0; i < bf.List1.size(); ++i) {
+        bf.List5.push_back(bf.List1[i]);
+        bf.List6.push_back(i < bf.List4.size() ? bf.List4[i] : std::string());
+    }
+    // A report file that cannot be written costs only the file; the lists above keep the turn.
+    g.p.files().append_lines(programpath(g, kReportFile), bf.List1);
+}
+
+void endturn(Game& g) {
+    turnstart(g);
+    groundincome(g);
+    defenderactions(g);
+    if (invadermovement(g)) {
+        defeat(g);
+        return;
+    }
+    invaderactions(g);
+    arrivals(g);
+    turnend(g);
+}
+
+std::string locationprefix(Game& g, int path, int spot, bool withspot) {
+    static const char* const kFixed[] = {"", "North", "East", "South", "West"};
+    std::string place;
+    if (path >= 1 && path <= 4)
+        place = kFixed[path];
+    else if (path >= 0 && path <= kMaxSpots)
+        place = g.bf.pathname[path];
+    return "At " + place + (withspot ? ", spot " + std::to_string(spot) + ", " : std::string(", "));
+}
+
+std::string unitsound(Game& g, int type, const char* family) {
+    const double r = g.p.random().next();
+    int count = 0;
+    std::string folder;
+    if (type >= 1 && type <= kMaxUnits) {
+        const UnitType& u = g.units.unittypes[type];
+        folder = u.folder;
+        for (const auto& f : kFamilies)
+            if (std::strcmp(f.name, family) == 0) count = u.*f.count;
+    }
+    // r lies in [0, 1), so the product stays within the count and converts safely.
+    const int n = static_cast<int>(std::floor(std::max(count, 0) * std::clamp(r, 0.0, 1.0))) + 1;
+    return folder + family + std::to_string(std::min(n, std::max(count, 1))) + ".mp3";
+}
+
+}  // namespace gm

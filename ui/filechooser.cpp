@@ -1,0 +1,170 @@
+// The spoken file chooser for saved games: walk the existing files, or type a new name, all by ear.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+namespace {
+
+constexpr size_t kLongestName = 100;
+
+// The character a key types when the platform did not say: letters (Shift for capitals), digits, space,
+// minus (Shift for underscore) and period. Zero for every other key.
+char keychar(int keycode, int shift) {
+    const bool shifted = (shift & mod::shift) != 0;
+    if (keycode >= 'A' && keycode <= 'Z') return static_cast<char>(shifted ? keycode : keycode - 'A' + 'a');
+    if (keycode >= '0' && keycode <= '9' && !shifted) return static_cast<char>(keycode);
+    if (keycode >= 96 && keycode <= 105) return static_cast<char>('0' + keycode - 96);  // keypad digits
+    if (keycode == vk::space) return ' ';
+    if (keycode == vk::minus) return shifted ? '_' : '-';
+    if (keycode == 190 && !shifted) return '.';
+    return 0;
+}
+
+// How a typed character is read back: a lone mark is easily lost in speech, so those get a word.
+std::string spokenchar(const std::string& c) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {" ", "space"}, {".", "dot"}, {"-", "dash"}, {"_", "underscore"}};
+    for (const auto& [ch, word] : kWords)
+        if (c == ch) return word;
+    if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z') return "capital " + c;
+    return c;
+}
+
+// A saved game's name must stay inside the saves folder: no separators, no parent folder, no hidden name.
+bool safename(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
+    if (name.find("..") != std::string::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The last character of a UTF-8 text, with its continuation bytes.
+size_t lastcharstart(const std::string& s) {
+    size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+void walk(Game& g, int step) {
+    auto& c = g.menu.chooser;
+    if (c.files.empty()) {
+        sayit(g, "There are no saved games yet.  Type a name for a new one.");
+        return;
+    }
+    const int count = static_cast<int>(c.files.size());
+    if (c.index < 0)
+        c.index = step > 0 ? 0 : count - 1;
+    else
+        c.index = (c.index + step + count) % count;
+    c.name = c.files[c.index];
+    sayit(g, c.name);
+}
+
+void typechar(Game& g, const std::string& ch) {
+    auto& c = g.menu.chooser;
+    const std::string longer = c.name + ch;
+    if (!safename(longer)) {
+        sayit(g, "A name may not start with a dot, hold two dots in a row, or hold a slash or a backslash.");
+    } else if (longer.size() > kLongestName) {
+        sayit(g, "The name is already as long as it may be.");
+    } else {
+        c.name = longer;
+        sayit(g, spokenchar(ch));
+    }
+}
+
+void erase(Game& g) {
+    auto& c = g.menu.chooser;
+    if (c.name.empty()) {
+        sayit(g, "Nothing to delete.");
+        return;
+    }
+    const size_t at = lastcharstart(c.name);
+    const std::string gone = c.name.substr(at);
+    c.name.erase(at);
+    sayit(g, "Deleted " + spokenchar(gone) + (c.name.empty() ? ".  The name is empty." : ""));
+}
+
+void accept(Game& g) {
+    auto& c = g.menu.chooser;
+    if (c.name.empty()) {
+        sayit(g, "No name yet.  Type a name, or choose a saved game with the up and down arrows.");
+        return;
+    }
+    c.result = c.folder + c.name;
+    c.done = true;
+}
+
+void readname(Game& g) {
+    const auto& c = g.menu.chooser;
+    sayit(g, c.name.empty() ? "No name yet." : "Name: " + c.name);
+}
+
+bool speechonly(int keycode) {
+    return keycode == vk::tab || keycode == vk::plus || keycode == vk::numpad_plus || keycode == vk::numpad_minus;
+}
+
+}  // namespace
+
+void chooserkey(Game& g, int keycode, int shift, const std::string& text) {
+    auto& c = g.menu.chooser;
+    if (!c.open || c.done || g.speech.sendingkeys == 1) return;
+    if (keycode == vk::shift || keycode == vk::control || keycode == vk::alt) return;
+    if (speechonly(keycode)) {
+        speechkey(g, keycode, shift);
+        return;
+    }
+    switch (keycode) {
+        case vk::escape: c.done = true; return;
+        case vk::enter: accept(g); return;
+        case vk::back: erase(g); return;
+        case vk::up: walk(g, -1); return;
+        case vk::down: walk(g, 1); return;
+        case vk::left:
+        case vk::right: readname(g); return;
+        default: break;
+    }
+    if ((shift & (mod::ctrl | mod::alt)) != 0) return;
+    std::string ch = text;
+    if (ch.empty()) {
+        char k = keychar(keycode, shift);
+        if (k) ch = std::string(1, k);
+    }
+    if (!ch.empty()) typechar(g, ch);
+}
+
+std::string choosefile(Game& g, const std::string& folder) {
+    auto& c = g.menu.chooser;
+    if (c.open) return "";  // one chooser at a time
+    g.p.files().make_folder(folder);
+    c = FileChooser{};
+    c.open = true;
+    c.folder = folder;
+    if (!c.folder.empty() && c.folder.back() != '\\' && c.folder.back() != '/') c.folder += '\\';
+    if (auto names = g.p.files().list_files(folder))
+        for (const auto& name : *names)
+            if (safename(name)) c.files.push_back(name);
+    const int count = static_cast<int>(c.files.size());
+    sayit(g, "Choose a file.  " +
+                 (count == 0 ? std::string("There are no saved games yet.  ")
+                             : std::to_string(count) + (count == 1 ? " saved game.  " : " saved games.  ")) +
+                 "Up and down arrows walk the saved games, typing adds to the name, backspace deletes, enter "
+                 "accepts, escape cancels.");
+    Event e;
+    while (!c.done && !g.shell.quitting) {
+        if (!g.p.events().wait(e, -1)) break;
+        if (e.kind == EventKind::key)
+            chooserkey(g, e.keycode, e.shift, e.text);
+        else
+            dispatch(g, e);
+    }
+    const std::string result = c.done ? c.result : std::string();
+    c = FileChooser{};
+    return result;
+}
+
+}  // namespace gm

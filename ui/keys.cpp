@@ -1,0 +1,214 @@
+// The main window's key handler: its dispatch, and the battlefield commands (cursor, spots, hiring, turns).
+#include <algorithm>
+#include <string>
+
+#include "audio/audio.h"
+#include "audio/cues.h"
+#include "battle/battle.h"
+#include "display/display.h"
+#include "shell/numform.h"
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+const UnitType* unitref(const Game& g, int t) {
+    if (t < 1 || t > kMaxUnits) return nullptr;
+    return &g.units.unittypes[t];
+}
+
+bool onfield(int path, int spot) { return path >= 0 && path <= kMaxPaths && spot >= 0 && spot <= kMaxSpots; }
+
+namespace {
+
+// Loops over the field run 1..pathcount and 1..maxspots, never past the tables.
+int pathlimit(const Game& g) { return std::clamp(g.bf.pathcount, 0, kMaxPaths); }
+int spotlimit(const Game& g) { return std::clamp(g.bf.maxspots, 0, kMaxSpots); }
+
+int pathlength(const Game& g, int path) { return path >= 0 && path <= kMaxSpots ? g.bf.pathspots[path] : 0; }
+
+std::string pathlabel(const Game& g, int path) {
+    return path >= 0 && path <= kMaxSpots ? g.bf.pathname[path] : std::string();
+}
+
+void resources(Game& g) {
+    sayit(g, "You have " + numtext(g.bf.fluffypoints) + " fluffy points, " + numtext(g.bf.confusionpoints) +
+                 " confusion points, and " + numtext(g.bf.angerpoints) + " anger points.");
+}
+
+void forecast(Game& g) {
+    double fy = 0, cy = 0, ay = 0;
+    for (int s = 1; s <= spotlimit(g); ++s)
+        for (int p = 1; p <= pathlimit(g); ++p)
+            if (g.bf.occupant[p][s] > 0 && g.bf.occupantside[p][s] == 0) {
+                fy += g.bf.fluffytile[p][s];
+                cy += g.bf.confusiontile[p][s];
+                ay += g.bf.angertile[p][s];
+            }
+    sayit(g, "Based on troop placement, you will gain " + numtext(fy) + " fluffy points, " + numtext(cy) +
+                 " confusion points, and " + numtext(ay) + " anger points on the next turn.");
+}
+
+void turnhint(Game& g) { sayit(g, "Hold shift and press enter to end your turn."); }
+
+void turnnumber(Game& g) { sayit(g, "You are on turn " + std::to_string(g.bf.turn) + "."); }
+
+void finishturn(Game& g) {
+    endturn(g);
+    drawscreen(g);
+    g.menu.currentmenu = menu::report;
+    g.menu.menuchoice = 0;
+    playwav(g, programpath(g, cue::openreport));
+    sayit(g, "Battle report");
+}
+
+void totalreport(Game& g) {
+    g.menu.currentmenu = menu::totalreport;
+    g.menu.menuchoice = 0;
+    const std::string start = "Beginning turn " + std::to_string(g.bf.turn) + ".";
+    const auto& lines = g.bf.List5;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == start) g.menu.menuchoice = static_cast<int>(i);
+    playwav(g, programpath(g, cue::openreport));
+    sayit(g, "Total battle report");
+}
+
+// Whether a type stands anywhere on the field, as a defender or as an invader.
+bool onbattlefield(const Game& g, int t) {
+    for (int s = 1; s <= spotlimit(g); ++s)
+        for (int p = 1; p <= pathlimit(g); ++p)
+            if (g.bf.occupant[p][s] == t) return true;
+    return false;
+}
+
+void fillstore(Game& g) {
+    g.menu.List2.clear();
+    int count = std::clamp(g.units.unitcount, 0, kMaxUnits);
+    for (int t = 1; t <= count; ++t) {
+        if (g.units.unittypes[t].side == side::enemy) continue;
+        if (g.bf.uniquemode == 1 && onbattlefield(g, t)) continue;
+        addtolist2(g, t);
+    }
+}
+
+void hire(Game& g) {
+    const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
+    if (spot == g.bf.maxspots) {
+        sayit(g, "You can not place guards this far from your base.");
+        return;
+    }
+    if (!onfield(path, spot)) return;
+    if (g.bf.occupant[path][spot] != 0) {
+        sayit(g, "This spot is already occupied.");
+        return;
+    }
+    fillstore(g);
+    if (g.menu.List2.empty()) {
+        sayit(g, "No more defenders available for hire yet.");
+        return;
+    }
+    g.menu.currentmenu = menu::store;
+    g.menu.menuchoice = 0;
+    playwav(g, programpath(g, cue::openstore));
+    sayit(g, "Hire a new defender");
+}
+
+std::string occupanttext(Game& g, int path, int spot) {
+    const int t = g.bf.occupant[path][spot];
+    const UnitType* u = unitref(g, t);
+    if (!u) return "";
+    const std::string health = numtext(g.bf.occupanthealth[path][spot]) + " of " + std::to_string(u->health);
+    std::string text = g.bf.occupantside[path][spot] == 0
+                           ? "  " + u->name + " is defending this position with " + health + " health."
+                           : "  The enemy " + u->name + " is charging through this location with " + health +
+                                 " health.";
+    quicksound(g, unitsound(g, t, cue::selected));
+    return text;
+}
+
+std::string emptyspottext(const Game& g, int path, int spot) {
+    std::string text;
+    std::string yields =
+        yieldsentence({g.bf.fluffytile[path][spot], g.bf.confusiontile[path][spot], g.bf.angertile[path][spot]});
+    if (!yields.empty()) text += "  Defending this location produces " + yields + " points each turn.";
+    if (spot == g.bf.maxspots) text += "  You may not place defenders on this location.";
+    return text;
+}
+
+void describespot(Game& g) {
+    const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
+    std::string text = pathlabel(g, path) + ", spot " + std::to_string(spot) + ".";
+    if (onfield(path, spot)) text += g.bf.occupant[path][spot] > 0 ? occupanttext(g, path, spot) : emptyspottext(g, path, spot);
+    sayit(g, text);
+}
+
+// Arrow keys: the cursor moves by one spot or path, wrapping over the paths and pulled in on shorter ones.
+void movecursor(Game& g, int keycode) {
+    auto& c = g.cursor;
+    const int oldspot = c.cursorspot, oldpath = c.cursorpath;
+    if (keycode == vk::left && c.cursorspot > 1) --c.cursorspot;
+    if (keycode == vk::right && c.cursorspot < pathlength(g, c.cursorpath)) ++c.cursorspot;
+    if (keycode == vk::up) --c.cursorpath;
+    if (keycode == vk::down) ++c.cursorpath;
+    if (c.cursorpath < 1) c.cursorpath += g.bf.pathcount;
+    if (c.cursorpath > g.bf.pathcount) c.cursorpath -= g.bf.pathcount;
+    // A broken map (no paths) must still leave the cursor inside the tables.
+    c.cursorpath = std::clamp(c.cursorpath, 1, kMaxPaths);
+    if (c.cursorspot > pathlength(g, c.cursorpath)) c.cursorspot = pathlength(g, c.cursorpath);
+    c.cursorspot = std::clamp(c.cursorspot, 1, kMaxSpots);
+    drawtile(g, oldspot, oldpath);
+    drawtile(g, c.cursorspot, c.cursorpath);
+    describespot(g);
+}
+
+struct FieldKey {
+    int keycode;
+    int shift;
+    void (*run)(Game&, int keycode);
+};
+
+const FieldKey kFieldKeys[] = {
+    {vk::space, 0, [](Game& g, int) { hire(g); }},
+    {'Z', 0, [](Game& g, int) { resources(g); }},
+    {'Z', mod::shift, [](Game& g, int) { forecast(g); }},
+    {vk::enter, 0, [](Game& g, int) { turnhint(g); }},
+    {vk::enter, mod::shift, [](Game& g, int) { finishturn(g); }},
+    {'X', 0, [](Game& g, int) { turnnumber(g); }},
+    {'X', mod::shift, [](Game& g, int) { totalreport(g); }},
+    {vk::left, 0, movecursor},
+    {vk::right, 0, movecursor},
+    {vk::up, 0, movecursor},
+    {vk::down, 0, movecursor},
+};
+
+void battlefieldkey(Game& g, int keycode, int shift) {
+    for (const auto& k : kFieldKeys)
+        if (k.keycode == keycode && k.shift == shift) {
+            k.run(g, keycode);
+            return;
+        }
+}
+
+}  // namespace
+
+void form_keydown(Game& g, int keycode, int shift) {
+    if (g.speech.sendingkeys == 1) return;
+    if (g.menu.chooser.open) {
+        chooserkey(g, keycode, shift, "");
+        return;
+    }
+    if (keycode == vk::escape && g.menu.currentmenu == menu::none) {
+        g.menu.returnmenu = 0;
+        g.menu.currentmenu = menu::main;
+        g.menu.menuchoice = 0;
+        sayit(g, "Main menu");
+        return;
+    }
+    if (speechkey(g, keycode, shift)) return;
+    if (g.menu.currentmenu != menu::none) {
+        menustuff(g, keycode, shift);
+        return;
+    }
+    battlefieldkey(g, keycode, shift);
+}
+
+}  // namespace gm

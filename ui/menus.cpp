@@ -1,0 +1,222 @@
+// The menu system: the navigation all menus share, the main menu, the mission menu and the difficulty menu.
+#include <algorithm>
+#include <string>
+
+#include "audio/audio.h"
+#include "battle/battle.h"
+#include "savegame/savegame.h"
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+bool isarrow(int keycode) { return keycode >= vk::left && keycode <= vk::down; }
+
+void menunavigate(Game& g, int keycode, int items, bool wrap) {
+    int& choice = g.menu.menuchoice;
+    if (choice == 0 && !isarrow(keycode)) choice = 1;
+    if (keycode == vk::left || keycode == vk::up) --choice;
+    if (keycode == vk::right || keycode == vk::down) ++choice;
+    if (wrap) {
+        if (choice < 1) choice = items;
+        if (choice > items) choice = 1;
+    } else {
+        choice = std::clamp(choice, 1, std::max(items, 1));
+    }
+}
+
+namespace {
+
+bool gameinprogress(const Game& g) { return g.bf.spawnrate != 0; }
+
+// Every way into the battlefield closes all menus the same way.
+void closemenus(Game& g) {
+    g.menu.returnmenu = 0;
+    g.menu.currentmenu = menu::none;
+    g.menu.menuchoice = 0;
+}
+
+void openmenu(Game& g, int menu, int from) {
+    g.menu.returnmenu = from;
+    g.menu.currentmenu = menu;
+    g.menu.menuchoice = 0;
+}
+
+// ---- main menu
+
+const char* const kMainLabels[2][3] = {
+    {"Start a new game.", "Load a saved game.", "Exit the game"},
+    {"Close current game.  (Warning, All progress will be lost.)", "Save current game.", "Exit the game"},
+};
+
+void startnewgame(Game& g) {
+    g.cursor.cursorspot = 1;
+    g.cursor.cursorpath = 1;
+    g.bf.maxspots = 10;
+    g.bf.pathcount = 4;
+    openmenu(g, menu::missions, menu::main);
+    sayit(g, "Choose your mission.");
+}
+
+void closegame(Game& g, int shift) {
+    if (shift == 0) {
+        sayit(g, "Hold shift and press Enter to confirm.");
+    } else if (shift == mod::shift) {
+        g.bf.spawnrate = 0;
+        sayit(g, "Game closed.  Main menu.");
+    } else {
+        sayit(g, kMainLabels[1][0]);
+    }
+}
+
+void savedgame(Game& g) {
+    const bool saving = gameinprogress(g);
+    const std::string path = choosefile(g, programpath(g, "\\saves\\"));
+    if (path.empty()) {
+        sayit(g, "Canceled.");
+        return;
+    }
+    if (saving)
+        savegame(g, path);
+    else
+        loadgame(g, path);
+}
+
+void exitgame(Game& g) {
+    sayit(g, "Goodbye");
+    hold(g, 0.5);
+    g.p.events().quit();
+    g.shell.quitting = true;
+}
+
+// ---- mission menu
+
+void musicpreview(Game& g, int m) {
+    const Mission& mission = g.missions.missions[m];
+    mp3stop(g, 0);
+    if (mission.missionmusic == 1) {
+        mp3load(g, 0, mission.missionfolder + "\\music.mp3");
+        mp3play(g, 0);
+    }
+}
+
+void choosemission(Game& g, int m) {
+    g.missions.selectedmission = m;
+    g.menu.currentmenu = menu::difficulty;
+    g.menu.menuchoice = 0;
+    sayit(g, "Choose difficulty");
+}
+
+// ---- difficulty menu
+
+const char* const kDifficultyLabels[10] = {
+    "Easy mode, Clone war.  (Begin with 100 of each resource, and face 10 enemies.  Clone war allows you to have "
+    "multiple copies of the same unit on the battlefield.)",
+    "Normal mode, Clone war.  (Begin with 70 of each resource, and face 20 enemies.  Clone war allows you to have "
+    "multiple copies of the same unit on the battlefield.)",
+    "Hard mode, Clone war.  (Begin with 50 of each resource, and face 30 enemies.  Clone war allows you to have "
+    "multiple copies of the same unit on the battlefield.)",
+    "Insane mode, Clone war!  (Begin with 40 of each resource, and face 40 enemies.  Clone war allows you to have "
+    "multiple copies of the same unit on the battlefield.)",
+    "Normal mode, Endless.  (Begin with 70 of each resource, and face a near-never ending army of enemies!  Clone "
+    "war allows you to have multiple copies of the same unit on the battlefield.)",
+    "Easy mode, Unique.  (Begin with 100 of each resource, and face 10 enemies.  Unique means that you may only "
+    "have 1 of each unit type on your battlefield.)",
+    "Normal mode, Unique.  (Begin with 70 of each resource, and face 20 enemies.  Unique means that you may only "
+    "have 1 of each unit type on your battlefield.)",
+    "Hard mode, Unique.  (Begin with 50 of each resource, and face 30 enemies.  Unique means that you may only "
+    "have 1 of each unit type on your battlefield.)",
+    "Insane mode, Unique!  (Begin with 40 of each resource, and face 40 enemies.  Unique means that you may only "
+    "have 1 of each unit type on your battlefield.)",
+    "Normal mode, Unique.  (Begin with 70 of each resource, and face a near-never ending army of enemies!  Unique "
+    "means that you may only have 1 of each unit type on your battlefield.)",
+};
+constexpr int kDifficultyItems = 11;
+
+void begingame(Game& g, int item) {
+    closemenus(g);
+    startusout(g);
+    applypreset(g, item);
+    sayit(g, "The game has begun.  Place your troops.");
+}
+
+}  // namespace
+
+void mainmenukey(Game& g, int keycode, int shift) {
+    menunavigate(g, keycode, 3, true);
+    const int item = g.menu.menuchoice;
+    const bool ingame = gameinprogress(g);
+    if (keycode != vk::enter) {
+        sayit(g, kMainLabels[ingame][item - 1]);
+    } else if (item == 1) {
+        ingame ? closegame(g, shift) : startnewgame(g);
+    } else if (item == 2) {
+        savedgame(g);
+    } else {
+        exitgame(g);
+    }
+}
+
+void missionmenukey(Game& g, int keycode, int) {
+    const int count = std::clamp(g.missions.missioncount, 0, kMaxMissions);
+    menunavigate(g, keycode, count + 2, true);
+    const int item = g.menu.menuchoice;
+    if (item == count + 2) {
+        if (keycode == vk::enter) {
+            openmenu(g, menu::main, menu::missions);
+            sayit(g, "Main manu");
+        } else {
+            sayit(g, "Previous menu");
+        }
+        return;
+    }
+    const int m = item - 1;
+    if (keycode == vk::enter) {
+        choosemission(g, m);
+    } else if (m == 0) {
+        mp3stop(g, 0);
+        sayit(g, "The default mission.  A simple map with 4 basic paths, each with 10 spots.");
+    } else {
+        musicpreview(g, m);
+        const Mission& mission = g.missions.missions[m];
+        sayit(g, "Mission " + mission.missionname + ".  " + mission.missiondescription);
+    }
+}
+
+void difficultymenukey(Game& g, int keycode, int) {
+    menunavigate(g, keycode, kDifficultyItems, true);
+    const int item = g.menu.menuchoice;
+    if (item == kDifficultyItems) {
+        if (keycode == vk::enter) {
+            openmenu(g, menu::missions, menu::difficulty);
+            sayit(g, "Select mission");
+        } else {
+            sayit(g, "Previous menu");
+        }
+    } else if (keycode == vk::enter) {
+        begingame(g, item);
+    } else {
+        sayit(g, kDifficultyLabels[item - 1]);
+    }
+}
+
+void menustuff(Game& g, int keycode, int shift) {
+    auto& m = g.menu;
+    if (keycode == vk::escape && gameinprogress(g) &&
+        (m.currentmenu == menu::main || m.currentmenu == menu::totalreport)) {
+        const bool report = m.currentmenu == menu::totalreport;
+        closemenus(g);
+        sayit(g, report ? "Report closed" : "Menu closed");
+        return;
+    }
+    switch (m.currentmenu) {
+        case menu::main: mainmenukey(g, keycode, shift); break;
+        case menu::missions: missionmenukey(g, keycode, shift); break;
+        case menu::difficulty: difficultymenukey(g, keycode, shift); break;
+        case menu::report:
+        case menu::totalreport: reportkey(g, keycode, shift); break;
+        case menu::store: storekey(g, keycode, shift); break;
+        default: break;
+    }
+}
+
+}  // namespace gm

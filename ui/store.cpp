@@ -1,0 +1,137 @@
+// The store: its list in store order, the first-letter jump, the details keys and the purchase.
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "audio/audio.h"
+#include "audio/cues.h"
+#include "battle/battle.h"
+#include "display/display.h"
+#include "shell/numform.h"
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+namespace {
+
+// The type number a store entry holds; 0 when the entry is not a number of the table.
+int entrytype(const std::string& entry) {
+    auto v = readnumber(entry);
+    if (!v || *v < 1 || *v > kMaxUnits) return 0;
+    return static_cast<int>(*v);
+}
+
+int entryvalue(const Game& g, const std::string& entry) {
+    const UnitType* u = unitref(g, entrytype(entry));
+    return u ? u->value : 0;
+}
+
+bool affordable(const Game& g, const UnitType& u) {
+    return !(u.fluffy > g.bf.fluffypoints) && !(u.confusion > g.bf.confusionpoints) && !(u.anger > g.bf.angerpoints);
+}
+
+// Letters jump to the next type with that initial, after the current item and then from the top.
+void letterjump(Game& g, int keycode) {
+    if (keycode < 0 || keycode > 127) return;
+    const char ch = static_cast<char>(std::tolower(keycode));
+    const auto& list = g.menu.List2;
+    const int n = static_cast<int>(list.size());
+    const int current = g.menu.menuchoice;  // item number; n + 1 is "Return to game"
+    auto begins = [&](int item) {
+        const UnitType* u = unitref(g, entrytype(list[item - 1]));
+        return u && !u->name.empty() && std::tolower(static_cast<unsigned char>(u->name[0])) == ch;
+    };
+    for (int item = current + 1; item <= n; ++item)
+        if (begins(item)) {
+            g.menu.menuchoice = item;
+            return;
+        }
+    for (int item = 1; item < current && item <= n; ++item)
+        if (begins(item)) {
+            g.menu.menuchoice = item;
+            return;
+        }
+}
+
+void purchase(Game& g, int t, const UnitType& u) {
+    if (!affordable(g, u)) {
+        sayit(g, "You cannot afford this purchase.");
+        return;
+    }
+    auto& bf = g.bf;
+    bf.fluffypoints -= u.fluffy;
+    bf.confusionpoints -= u.confusion;
+    bf.angerpoints -= u.anger;
+    const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
+    if (onfield(path, spot)) {
+        bf.occupant[path][spot] = t;
+        bf.occupanthealth[path][spot] = u.health;
+        bf.occupantside[path][spot] = 0;
+        bf.attackcharge[path][spot] = 0;
+        bf.movecharge[path][spot] = 0;
+    }
+    // The store closes before anything is said, so a key handled while speaking cannot buy twice.
+    g.menu.currentmenu = g.menu.returnmenu;
+    g.menu.menuchoice = 0;
+    sayit(g, "A new defender, " + u.name + ", is set to defend this location!");
+    quicksound(g, unitsound(g, t, cue::placed));
+    drawtile(g, spot, path);
+}
+
+void typekey(Game& g, int t, int keycode, int shift) {
+    const UnitType* u = unitref(g, t);
+    if (!u) return;
+    if (keycode == '1') {
+        sayit(g, healthtext(*u));
+    } else if (keycode == '2') {
+        sayit(g, attacktext(*u));
+    } else if (keycode == '3') {
+        sayit(g, battlingtext(*u));
+    } else if (keycode == vk::enter && shift == 0) {
+        sayit(g,
+              "Hold shift and press Enter to confirm this purchase.  To hear health stats about this soldier, press "
+              "1.  For attack strength press 2.  For information about battling this enemy, press 3.");
+    } else if (keycode == vk::enter && shift == mod::shift) {
+        purchase(g, t, *u);
+    } else {
+        sayit(g, itemtext(g, *u));
+    }
+}
+
+}  // namespace
+
+void addtolist2(Game& g, int t) {
+    const UnitType* u = unitref(g, t);
+    const int value = u ? u->value : 0;
+    auto& list = g.menu.List2;
+    auto at = list.begin();
+    while (at != list.end() && !(value < entryvalue(g, *at))) ++at;
+    list.insert(at, std::to_string(t));
+}
+
+std::string itemtext(const Game& g, const UnitType& u) {
+    std::string text = affordable(g, u) ? u.name + ".  " : "You cannot afford " + u.name + ".  ";
+    return text + pricesentence({double(u.fluffy), double(u.confusion), double(u.anger)}) + u.description;
+}
+
+void storekey(Game& g, int keycode, int shift) {
+    const int n = static_cast<int>(g.menu.List2.size());
+    if (keycode == vk::escape) {
+        g.menu.menuchoice = n + 1;
+        keycode = vk::enter;
+    }
+    menunavigate(g, keycode, n + 1, true);
+    letterjump(g, keycode);
+    const int item = g.menu.menuchoice;
+    if (item <= n) {
+        typekey(g, entrytype(g.menu.List2[item - 1]), keycode, shift);
+    } else if (keycode == vk::enter) {
+        g.menu.currentmenu = g.menu.returnmenu;
+        g.menu.menuchoice = 0;
+        playwav(g, programpath(g, cue::closestore));
+    } else {
+        sayit(g, "Return to game");
+    }
+}
+
+}  // namespace gm

@@ -1,0 +1,76 @@
+// The sentences the battlefield and the store build from numbers: yields, prices and a type's figures.
+#include <string>
+#include <vector>
+
+#include "shell/numform.h"
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+namespace {
+
+// The positive amounts, each followed by its currency and `word`, joined as a list is read aloud.
+std::string amountlist(const Amounts& a, const std::string& word) {
+    if (a.fluffy < 0 || a.confusion < 0 || a.anger < 0) return "";
+    std::vector<std::string> parts;
+    if (a.fluffy > 0) parts.push_back(numtext(a.fluffy) + " fluffy" + word);
+    if (a.confusion > 0) parts.push_back(numtext(a.confusion) + " confusion" + word);
+    if (a.anger > 0) parts.push_back(numtext(a.anger) + " anger" + word);
+    switch (parts.size()) {
+        case 1: return parts[0];
+        case 2: return parts[0] + " and " + parts[1];
+        case 3: return parts[0] + ", " + parts[1] + ", and " + parts[2];
+        default: return "";
+    }
+}
+
+std::string n(int v) { return std::to_string(v); }
+
+// A figure told as itself, or as the range of its roll when it has one.
+std::string rolled(int base, int random, int die, const std::string& between_and) {
+    if (die > 0) return "between " + n(base + random) + between_and + n(base + die);
+    return n(base);
+}
+
+}  // namespace
+
+std::string yieldsentence(const Amounts& a) { return amountlist(a, ""); }
+
+std::string pricesentence(const Amounts& a) {
+    std::string list = amountlist(a, " points");
+    return list.empty() ? "" : " Costs " + list + ".  ";
+}
+
+std::string healthtext(const UnitType& u) {
+    return u.name + " has " + n(u.health) + " maximum health with " +
+           rolled(u.goldarmor, u.goldarmorrandom, u.goldarmordie, "% and ") + "% gold defense, " +
+           rolled(u.silverarmor, u.silverarmorrandom, u.silverarmordie, "% and ") + "% silver defense, and " +
+           rolled(u.bronzearmor, u.bronzearmorrandom, u.bronzearmordie, "% and ") + "% bronze defense.";
+}
+
+std::string attacktext(const UnitType& u) {
+    static const char* const kRate[] = {" attacks every ", " generates income every ",
+                                        " attacks using piercing attacks, every "};
+    std::string text;
+    if (u.kind >= 0 && u.kind < 3) text += u.name + kRate[u.kind] + numtext(u.rof) + " turns, ";
+    if (u.range == 1) text += "with a range of 1 tile.  ";
+    if (u.range > 1) text += "with a range of " + n(u.range) + " tiles.  ";
+    const bool economy = u.kind == kind::economy;
+    const char* const gold = economy ? " fluffy points, " : " gold damage, ";
+    const char* const silver = economy ? " confusion points, and " : " silver damage, and ";
+    const char* const bronze = economy ? " anger points." : " bronze damage.";
+    text += u.name + (economy ? " generates " : " deals ") +
+            rolled(u.goldattack, u.goldattackrandom, u.goldattackdie, " and ") + gold +
+            rolled(u.silverattack, u.silverattackrandom, u.silverattackdie, " and ") + silver +
+            rolled(u.bronzeattack, u.bronzeattackrandom, u.bronzeattackdie, " and ") + bronze;
+    return text;
+}
+
+std::string battlingtext(const UnitType& u) {
+    std::string text = u.name + " advances to a new spot every " + numtext(u.speed) +
+                       (u.speed == 1 ? " turn." : " turns.") + "  All invaders are limited to an attack range of 1 tile.";
+    if (u.kind == kind::economy) text += "  Instead of attacking, " + u.name + " steals income from your team.";
+    return text;
+}
+
+}  // namespace gm
