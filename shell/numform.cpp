@@ -1,20 +1,23 @@
 // Number texts for messages and the one-value-a-line data files.
 #include "shell/numform.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace gm {
 
 namespace {
 
-// "%.15g" with the exponent written the way the data files have always had it: 1E+15, 2.5E-07.
+// Fifteen significant digits with the exponent written the way the data files have always had it:
+// 1E+15, 2.5E-07. to_chars ignores the process locale, so the point stays a full stop.
 std::string fifteen_digits(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s = buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    std::string s(buf, end);
     auto e = s.find('e');
     if (e == std::string::npos) return s;
     std::string mantissa = s.substr(0, e);
@@ -27,9 +30,16 @@ std::string fifteen_digits(double v) {
 
 std::string trim_blanks(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
     return s.substr(b, e - b);
+}
+
+// Reading must not depend on the process locale either: a full stop is the decimal separator everywhere.
+locale_t c_numbers() {
+    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
 }
 
 }  // namespace
@@ -81,7 +91,7 @@ std::optional<double> readnumber(const std::string& text) {
         if (expdigits == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
-    double v = std::strtod(t.c_str(), nullptr);
+    double v = c_numbers() ? strtod_l(t.c_str(), nullptr, c_numbers()) : std::strtod(t.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

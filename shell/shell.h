@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -22,12 +23,19 @@ struct SpeechState {
     int sendingkeys = 0;
 };
 
+// A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.
+struct OpenBox {
+    std::string text, title;
+    bool error_icon = false;
+};
+
 struct ShellState {
     std::string version = kVersion;
     int founddevice = 0;
     int holderinterval = 0;  // milliseconds while a hold waits; the holder timer sets it to 0
     bool quitting = false;   // the window is closing: every waiting loop gives up
     int msgbox_depth = 0;    // message boxes open (one inside another's wait is possible)
+    std::vector<OpenBox> boxes;  // the open message boxes, innermost last
 };
 
 // Timer ids of Events::start_timer.
@@ -54,8 +62,11 @@ void sayit(Game& g, const std::string& tempm);
 bool speechkey(Game& g, int keycode, int shift);
 void loadjaws(Game& g);
 
-// A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it.
+// A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it. Keys that
+// arrive while it is open never reach the game underneath.
 void msgbox(Game& g, const std::string& text, const std::string& title = "", bool error_icon = false);
+// Draws the innermost open message box again (after a repaint of the picture); nothing when none is open.
+void drawmsgbox(Game& g);
 
 // Joins the program folder and a name as the game stores it ("\sounds\x.wav").
 std::string programpath(Game& g, const std::string& stored_name);

@@ -1,0 +1,69 @@
+// The speech output: one `sayit` for every message, in the four speech modes, and the probe of the
+// screen reader's programming interface.
+#include "shell/game.h"
+#include "shell/guard.h"
+
+namespace gm {
+
+namespace {
+
+constexpr int kChord[] = {vk::control, vk::shift, 'T'};  // the screen reader's read-the-title command
+
+void voice_speaks(Game& g, const std::string& tempm) {
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
+    });
+    pump(g);
+}
+
+// A screen reader announces title changes only, so a repeated message goes through a spaced variant.
+void title_shows(Game& g, const std::string& tempm) {
+    Window& w = g.p.window();
+    bool repeated = false;
+    quietly([&] { repeated = w.title() == tempm; });
+    if (repeated) {
+        quietly([&] { w.set_title(" " + tempm); });
+        pump(g);
+    }
+    quietly([&] { w.set_title(tempm); });
+}
+
+void chord_reads_title(Game& g) {
+    Events& ev = g.p.events();
+    g.speech.sendingkeys = 1;  // our own key handler sees the chord first and must leave it alone
+    for (int k : kChord) quietly([&] { ev.inject_key(k, true); });
+    pump(g);
+    for (int k : kChord) quietly([&] { ev.inject_key(k, false); });
+    g.speech.sendingkeys = 0;
+    pump(g);
+}
+
+void reader_queues(Game& g, const std::string& tempm) {
+    quietly([&] {
+        if (g.speech.jawsapi) g.speech.jawsapi->say_string(tempm, false);
+    });
+}
+
+}  // namespace
+
+void sayit(Game& g, const std::string& tempm) {
+    switch (g.speech.speechmode) {
+        case 0: voice_speaks(g, tempm); break;
+        case 1: title_shows(g, tempm); break;
+        case 2:
+            title_shows(g, tempm);
+            chord_reads_title(g);
+            break;
+        case 3: reader_queues(g, tempm); break;
+        default: break;  // a damaged settings file: nothing can be delivered until Tab picks a mode
+    }
+}
+
+void loadjaws(Game& g) {
+    g.speech.jawsavailable = -1;
+    g.speech.jawsapi.reset();
+    quietly([&] { g.speech.jawsapi = g.p.create_screen_reader(); });
+    g.speech.jawsavailable = g.speech.jawsapi ? 1 : 0;
+}
+
+}  // namespace gm

@@ -1,0 +1,92 @@
+// The keys that work everywhere, menus and message boxes included: Tab changes the speech mode, plus
+// and minus change the voice's rate. Each change is remembered in progress.ini at once.
+#include <climits>
+
+#include "audio/cues.h"
+#include "shell/game.h"
+#include "shell/guard.h"
+
+namespace gm {
+
+namespace {
+
+struct Mode {
+    const char* cue;       // the sound that names the mode
+    bool restores_title;   // the caption modes leave spoken text in the title; the others put it back
+};
+constexpr Mode kModes[] = {
+    {cue::sapi, true},
+    {cue::nvda, false},
+    {cue::we, false},
+    {cue::jaws, true},
+};
+constexpr int kReaderMode = 3;
+
+void restoretitle(Game& g) {
+    quietly([&] { g.p.window().set_title(form_title(g)); });
+}
+
+void remember(Game& g) {
+    quietly([&] { saveprogress(g); });  // a settings file that cannot be written changes nothing here
+}
+
+void giverate(Game& g) {
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->set_rate(g.speech.sapirate);  // refused beyond 10
+    });
+}
+
+void nextmode(Game& g) {
+    int mode = g.speech.speechmode;
+    // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
+    int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
+    if (next == kReaderMode && g.speech.jawsavailable != 1) {
+        g.speech.speechmode = 0;
+        restoretitle(g);
+        sayit(g, "Jaws does not seem to be responding, Sapi on.");
+    } else {
+        g.speech.speechmode = next;
+        if (kModes[next].restores_title) restoretitle(g);
+        quietly([&] { playwav(g, kModes[next].cue); });
+    }
+    remember(g);
+}
+
+void raiserate(Game& g) {
+    if (g.speech.sapirate < INT_MAX) ++g.speech.sapirate;
+    giverate(g);
+    sayit(g, "Sapi rate raised to " + std::to_string(g.speech.sapirate) + ".");
+    remember(g);
+}
+
+void lowerrate(Game& g) {
+    if (g.speech.sapirate > 1) --g.speech.sapirate;
+    giverate(g);
+    sayit(g, "Sapi rate lowered to " + std::to_string(g.speech.sapirate) + ".");
+    remember(g);
+}
+
+struct SpeechKey {
+    int keycode;
+    void (*action)(Game&);
+};
+constexpr SpeechKey kSpeechKeys[] = {
+    {vk::tab, nextmode},
+    {vk::plus, raiserate},
+    {vk::numpad_plus, raiserate},
+    {vk::minus, lowerrate},
+    {vk::numpad_minus, lowerrate},
+};
+
+}  // namespace
+
+bool speechkey(Game& g, int keycode, int /*shift: these keys ignore the modifiers*/) {
+    for (const auto& k : kSpeechKeys) {
+        if (k.keycode != keycode) continue;
+        k.action(g);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace gm

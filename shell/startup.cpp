@@ -1,0 +1,140 @@
+// The main window's load event: the start-up sequence with its log, each step on its own guard.
+#include <stdexcept>
+
+#include "shell/game.h"
+#include "shell/guard.h"
+
+namespace gm {
+
+namespace {
+
+constexpr const char* kLog = "\\debuglog.txt";
+constexpr const char* kNoVoice = "The speech voice is not available.";
+
+class Startup {
+public:
+    explicit Startup(Game& g) : g(g) {}
+
+    void run() {
+        for (auto step : kSteps) {
+            std::string failure = guarded([&] { (this->*step)(); });
+            if (failure.empty()) continue;
+            log("ERROR: " + failure);
+            msgbox(g, failure);
+        }
+    }
+
+private:
+    using Step = void (Startup::*)();
+
+    // Each line goes to the disk on its own, so a start that dies half-way leaves the log up to there.
+    // A line that cannot be written is lost quietly: the log records start-up, it must not stop it.
+    void log(const std::string& line) { g.p.files().append_lines(programpath(g, kLog), {line}); }
+
+    // The voice is a step's failure wherever start-up needs it and it was never made.
+    Voice& voice() {
+        if (!g.speech.sapivoice) throw std::runtime_error(kNoVoice);
+        return *g.speech.sapivoice;
+    }
+
+    void createlog() {
+        if (!g.p.files().write_lines(programpath(g, kLog), {}))
+            throw std::runtime_error("debuglog.txt could not be created.");
+    }
+    void logstart() { log("Starting game: " + g.p.clock().date_mdy() + " " + g.p.clock().time_hms()); }
+    void seedrandom() { g.p.random().seed(g.p.clock().seconds_since_midnight()); }
+    void nogame() { g.bf.spawnrate = 0; }
+    void setversion() {
+        g.shell.version = kVersion;
+        log(g.shell.version);
+    }
+    void openmainmenu() {
+        g.menu.currentmenu = menu::main;
+        g.menu.menuchoice = 0;
+        g.menu.returnmenu = 0;
+    }
+    void nopictures() { g.units.picturecount = -1; }
+    void settitle() {
+        if (!g.p.window().set_title(form_title(g))) throw std::runtime_error("The window title could not be set.");
+    }
+    void listdevices() {
+        log("Firing up Dx8");
+        devicecount = static_cast<int>(g.p.sounds().devices().size());
+    }
+    void choosedevice() {
+        g.shell.founddevice = 0;
+        for (int d = 1; d <= devicecount; ++d)
+            if (g.shell.founddevice == 0) g.shell.founddevice = d;  // the first device, never the last
+        log("Found device " + std::to_string(g.shell.founddevice));
+    }
+    void opendevice() {
+        wavinit(g, g.shell.founddevice);  // reports its own failures in its own boxes
+        log("Device created");
+    }
+    void createvoice() {
+        log("Starting up Sapi support");
+        std::string error;
+        g.speech.sapivoice = g.p.create_voice(error);
+        if (!g.speech.sapivoice) throw std::runtime_error(error.empty() ? kNoVoice : error);
+        log("Sapi enabled");
+    }
+    void voicedefaults() {
+        g.speech.jawsavailable = 0;
+        g.speech.sapirate = 7;
+        voice().set_rate(g.speech.sapirate);
+        g.speech.sapivolume = 100;
+        voice().set_volume(g.speech.sapivolume);
+    }
+    void findreader() {
+        log("Looking for JAWS support");
+        loadjaws(g);
+        log("Done.");
+    }
+    void loadsettings() {
+        g.speech.speechmode = 0;
+        log("Loading progress.ini");
+        loadprogress(g);
+        voice().set_rate(g.speech.sapirate);  // a rate the voice refuses leaves it at its last one
+        log("Loaded.");
+    }
+    void welcome() {
+        log("First chat test");
+        sayit(g, "Welcome to Grindlemoor, version (" + g.shell.version + "), by Tolvane");
+    }
+    void placecursor() {
+        g.cursor.cursorspot = 1;
+        g.cursor.cursorpath = 1;
+    }
+    void defaultmap() { laydefaultmap(g); }
+    void nopoints() { g.bf.fluffypoints = g.bf.confusionpoints = g.bf.angerpoints = 0; }
+    void newgame() {
+        log("Loading units.");
+        startusout(g);
+    }
+    void listmissions() { loadmissions(g); }
+    void finish() { log("Start up finished."); }
+
+    static constexpr Step kSteps[] = {
+        &Startup::createlog,    &Startup::logstart,     &Startup::seedrandom,   &Startup::nogame,
+        &Startup::setversion,   &Startup::openmainmenu, &Startup::nopictures,   &Startup::settitle,
+        &Startup::listdevices,  &Startup::choosedevice, &Startup::opendevice,   &Startup::createvoice,
+        &Startup::voicedefaults, &Startup::findreader,  &Startup::loadsettings, &Startup::welcome,
+        &Startup::placecursor,  &Startup::defaultmap,   &Startup::nopoints,     &Startup::newgame,
+        &Startup::listmissions, &Startup::finish,
+    };
+
+    Game& g;
+    int devicecount = 0;
+};
+
+}  // namespace
+
+void form_load(Game& g) { Startup(g).run(); }
+
+std::string form_title(const Game& g) { return "Tolvane's Grindlemoor (v" + g.shell.version + ")"; }
+
+std::string programpath(Game& g, const std::string& stored_name) {
+    return g.p.files().program_folder() + stored_name;
+}
+
+}  // namespace gm
