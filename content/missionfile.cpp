@@ -1,0 +1,126 @@
+// The mission.txt readers: the header for the mission list, and the path, spots and tile lines.
+#include "content/missionfile.h"
+
+#include <climits>
+#include <cmath>
+
+#include "content/words.h"
+#include "shell/numform.h"
+
+namespace gm {
+
+namespace {
+
+using words::WholeRead;
+
+constexpr int kHighestPathLine = 100;  // path lines are tried for 1..100; higher numbers are no path line
+
+ContentError fault(size_t index, std::string detail, bool outside = false) {
+    return ContentError{static_cast<int>(index + 1), {}, std::move(detail), outside};
+}
+
+// The i of a line that begins with i written plainly (no leading zero), 1..100, and where it ends.
+std::optional<int> pathnumber(const std::string& line, size_t& end) {
+    end = 0;
+    while (end < line.size() && end < 4 && line[end] >= '0' && line[end] <= '9') ++end;
+    if (end == 0 || end > 3 || line[0] == '0') return std::nullopt;
+    int i = std::stoi(line.substr(0, end));
+    if (i > kHighestPathLine) return std::nullopt;
+    return i;
+}
+
+// "i=name" and "i spots=n"; nothing for any other line.
+std::optional<ContentError> pathline(const std::string& line, size_t index, Battlefield& bf) {
+    size_t end = 0;
+    auto i = pathnumber(line, end);
+    if (!i) return std::nullopt;
+    std::string rest = line.substr(end);
+    bool named = !rest.empty() && rest[0] == '=';
+    bool spots = words::startsnocase(rest, " spots=");
+    if (!named && !spots) return std::nullopt;
+    if (*i > kMaxPaths) return fault(index, "path " + std::to_string(*i) + " is beyond the 35 paths a battlefield holds", true);
+    if (named) {
+        bf.pathcount = *i;
+        bf.pathname[*i] = rest.substr(1);
+        return std::nullopt;
+    }
+    int n = 0;
+    WholeRead r = words::wholenumber(rest.substr(7), n);
+    if (r == WholeRead::notnumber) return fault(index, "spots value does not read as a number");
+    if (r == WholeRead::beyondint || n < 1 || n > kMaxSpots)
+        return fault(index, "spots value lies outside 1..150", true);
+    bf.pathspots[*i] = n;
+    if (n > bf.maxspots) bf.maxspots = n;
+    return std::nullopt;
+}
+
+// "[spot,path]letter=amount".
+std::optional<ContentError> tileline(const std::string& line, size_t index, Battlefield& bf) {
+    size_t comma = line.find(',', 1);
+    size_t close = comma == std::string::npos ? comma : line.find(']', comma + 1);
+    size_t eq = close == std::string::npos ? close : line.find('=', close + 1);
+    if (eq == std::string::npos) return fault(index, "tile line lacks its \",\", \"]\" or \"=\"");
+    int spot = 0, path = 0, amount = 0;
+    struct Part {
+        std::string text;
+        int* out;
+        const char* what;
+    };
+    const Part parts[] = {{line.substr(1, comma - 1), &spot, "tile spot"},
+                          {line.substr(comma + 1, close - comma - 1), &path, "tile path"},
+                          {line.substr(eq + 1), &amount, "tile amount"}};
+    for (const Part& p : parts) {
+        WholeRead r = words::wholenumber(p.text, *p.out);
+        if (r != WholeRead::ok) return fault(index, words::wholeproblem(p.what, r), r == WholeRead::beyondint);
+    }
+    std::string letter = words::lower(line.substr(close + 1, eq - close - 1));
+    SpotTable<double>* table = letter == "f"   ? &bf.fluffytile
+                               : letter == "c" ? &bf.confusiontile
+                               : letter == "a" ? &bf.angertile
+                                               : nullptr;
+    if (!table) return std::nullopt;
+    if (spot < 0 || spot > kMaxSpots || path < 0 || path > kMaxPaths)
+        return fault(index, "tile outside paths 0..35, spots 0..150", true);
+    (*table)[path][spot] = amount;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string unknownmissionmessage(const std::string& name) { return "Unknown error while loading the mission " + name + "."; }
+
+void readmissionheader(const std::vector<std::string>& lines, Mission& m) {
+    for (const std::string& line : lines) {
+        if (words::startsnocase(line, "name=")) m.missionname = line.substr(5);
+        if (words::startsnocase(line, "description=")) m.missiondescription = line.substr(12);
+    }
+}
+
+void clearmissionground(Battlefield& bf) {
+    for (int path = 1; path <= kMaxPaths; ++path)
+        for (int spot = 1; spot <= kMaxSpots; ++spot)
+            bf.fluffytile[path][spot] = bf.confusiontile[path][spot] = bf.angertile[path][spot] = 0;
+    bf.maxspots = 0;
+    bf.pathcount = 0;
+    for (int path = 1; path <= kMaxPaths; ++path) {
+        bf.pathspots[path] = 10;
+        bf.pathname[path].clear();
+    }
+}
+
+std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Battlefield& bf) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        std::optional<ContentError> e = pathline(line, i, bf);
+        if (!e && !line.empty() && line[0] == '[') e = tileline(line, i, bf);
+        if (e) {
+            Mission header;
+            readmissionheader(lines, header);
+            e->message = unknownmissionmessage(header.missionname);
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace gm

@@ -1,0 +1,85 @@
+// The mission list read from "\Missions\", and a mission laid over the battlefield for a new game.
+#include <memory>
+
+#include "audio/audio.h"
+#include "content/missionfile.h"
+#include "content/unitfile.h"
+#include "display/display.h"
+#include "shell/game.h"
+
+namespace gm {
+
+namespace {
+
+const char* const kTooManyMissions = "Too many missions.  Only the first 555 were loaded.";
+
+// A mission whose lines would not fit the battlefield's tables is refused here, where the author hears
+// of it, rather than laid short in the middle of a new game.
+std::optional<ContentError> refusal(const std::vector<std::string>& lines, Battlefield& scratch) {
+    clearmissionground(scratch);
+    auto e = laymissionlines(lines, scratch);
+    if (e && e->outsidetables) return e;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void scanmissions(Game& g, const ProblemReport& report) {
+    MissionList& list = g.missions;
+    Files& files = g.p.files();
+    g.menu.List2.clear();
+    std::string root = programpath(g, "\\Missions");
+    auto folders = files.list_subfolders(root);
+    if (!folders) {
+        report({root, {0, unknownmissionmessage(""), "the Missions folder cannot be listed"}});
+        return;
+    }
+    auto scratch = std::make_unique<Battlefield>();
+    for (const std::string& name : *folders) {
+        std::string folder = programpath(g, "\\Missions\\" + name);
+        auto listing = files.list_files(folder);
+        if (!listing || !findname(*listing, "mission.txt")) continue;
+        if (list.missioncount >= kMaxMissions) {
+            report({folder, {0, kTooManyMissions, "the list holds 555 missions; this folder and the rest are passed over"}});
+            return;
+        }
+        Mission& m = list.missions[++list.missioncount];
+        m = Mission{};
+        m.missionfolder = folder;
+        std::string file = folder + "\\mission.txt";
+        auto lines = files.read_lines(file);
+        std::optional<ContentError> fault;
+        if (!lines) {
+            fault = ContentError{0, {}, "mission.txt cannot be read"};
+        } else {
+            readmissionheader(*lines, m);
+            fault = refusal(*lines, *scratch);
+        }
+        if (fault) {
+            fault->message = unknownmissionmessage(m.missionname);
+            --list.missioncount;
+            report({file, *fault});
+            continue;
+        }
+        if (findname(*listing, "music.mp3")) m.missionmusic = 1;
+    }
+}
+
+void loadmissions(Game& g) {
+    scanmissions(g, [&g](const ContentProblem& p) { msgbox(g, p.error.message); });
+}
+
+void loadmission(Game& g, int m) {
+    if (m < 1 || m > g.missions.missioncount) return;
+    const Mission& mission = g.missions.missions[m];
+    clearmissionground(g.bf);
+    auto lines = g.p.files().read_lines(mission.missionfolder + "\\mission.txt");
+    if (!lines || laymissionlines(*lines, g.bf)) return;
+    if (mission.missionmusic == 1) {
+        mp3load(g, 0, mission.missionfolder + "\\music.mp3");
+        mp3play(g, 0);
+    }
+    drawscreen(g);
+}
+
+}  // namespace gm

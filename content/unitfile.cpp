@@ -1,0 +1,247 @@
+// The unit.txt line grammar, the validation, the prices and the sound counts of one unit folder.
+#include "content/unitfile.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "content/words.h"
+#include "shell/numform.h"
+
+namespace gm {
+
+namespace {
+
+using words::WholeRead;
+
+// Why a line cannot be read, or nothing when it was taken.
+using LineResult = std::optional<std::string>;
+
+template <int UnitType::*field>
+LineResult whole(UnitType& u, const std::string& value, const char* what) {
+    int n = 0;
+    WholeRead r = words::wholenumber(value, n);
+    if (r != WholeRead::ok) return words::wholeproblem(what, r);
+    u.*field = n;
+    return std::nullopt;
+}
+
+template <std::string UnitType::*field>
+LineResult text(UnitType& u, const std::string& value) {
+    u.*field = value;
+    return std::nullopt;
+}
+
+// "range=": B, or A-B split at the first "-"; an empty A leaves minrange as it was.
+LineResult range(UnitType& u, const std::string& value) {
+    size_t dash = value.find('-');
+    std::string a = dash == std::string::npos ? "" : value.substr(0, dash);
+    std::string b = dash == std::string::npos ? value : value.substr(dash + 1);
+    if (auto e = whole<&UnitType::range>(u, b, "range value")) return e;
+    if (!a.empty()) return whole<&UnitType::minrange>(u, a, "minimum range value");
+    return std::nullopt;
+}
+
+// Authors write one half as 0.5 or 0,5 whatever their machine's decimal mark; the game's mark is ".".
+std::optional<double> decimalvalue(std::string v) {
+    if (auto n = readnumber(v)) return n;
+    std::string commas = v;
+    std::replace(commas.begin(), commas.end(), '.', ',');
+    if (readnumber(commas)) v = commas;
+    std::string points = v;
+    std::replace(points.begin(), points.end(), ',', '.');
+    return readnumber(points);
+}
+
+// A rate that reads as no number is kept as such: validation rejects it with its own message.
+template <double UnitType::*field, bool UnitType::*isnumber>
+LineResult decimal(UnitType& u, const std::string& value) {
+    auto n = decimalvalue(value);
+    u.*isnumber = n.has_value();
+    if (n) u.*field = *n;
+    return std::nullopt;
+}
+
+// N, or the roll form N r M ("5r10" is 5 plus 1 to 10; "r6" rolls on top of the base already set).
+template <int UnitType::*base, int UnitType::*flag, int UnitType::*die>
+LineResult roll(UnitType& u, const std::string& value) {
+    std::string v = words::lower(value);
+    size_t r = v.find('r');
+    if (r == std::string::npos) return whole<base>(u, v, "value");
+    std::string n = v.substr(0, r), m = v.substr(r + 1);
+    if (!n.empty())
+        if (auto e = whole<base>(u, n, "value before the r")) return e;
+    u.*flag = 1;
+    if (m.empty()) return std::string("roll form with nothing after the r");
+    return whole<die>(u, m, "roll size after the r");
+}
+
+template <PhraseSet UnitType::*family>
+LineResult phrase(UnitType& u, const std::string& value) {
+    size_t eq = value.find('=');
+    if (eq == std::string::npos) return std::string("phrase line without \"=\" between its sound tags and its text");
+    PhraseSet& set = u.*family;
+    if (set.count() >= kMaxPhrases) return "more than " + std::to_string(kMaxPhrases) + " phrases of one family";
+    set.items.push_back({value.substr(0, eq), value.substr(eq + 1)});
+    return std::nullopt;
+}
+
+template <int UnitType::*field, int to>
+LineResult setto(UnitType& u, const std::string&) {
+    u.*field = to;
+    return std::nullopt;
+}
+
+struct Key {
+    const char* word;  // lower case
+    bool bare;         // a whole line; otherwise the line begins with the word and the rest is its value
+    LineResult (*take)(UnitType&, const std::string&);
+};
+
+// Every line is tried against every key in this order; a line that matches none is ignored.
+const Key kKeys[] = {
+    {"name=", false, text<&UnitType::name>},
+    {"description=", false, text<&UnitType::description>},
+    {"health=", false, [](UnitType& u, const std::string& v) { return whole<&UnitType::health>(u, v, "health value"); }},
+    {"range=", false, range},
+    {"rof=", false, decimal<&UnitType::rof, &UnitType::rofisnumber>},
+    {"speed=", false, decimal<&UnitType::speed, &UnitType::speedisnumber>},
+    {"soldier", true, setto<&UnitType::kind, kind::soldier>},
+    {"economy", true, setto<&UnitType::kind, kind::economy>},
+    {"catapult", true, setto<&UnitType::kind, kind::catapult>},
+    {"shield", true, setto<&UnitType::kind, kind::shield>},
+    {"piercing attack", true, setto<&UnitType::kind, kind::piercing>},
+    {"gold attack=", false, roll<&UnitType::goldattack, &UnitType::goldattackrandom, &UnitType::goldattackdie>},
+    {"friend", true, setto<&UnitType::side, side::friend_>},
+    {"enemy", true, setto<&UnitType::side, side::enemy>},
+    {"silver attack=", false, roll<&UnitType::silverattack, &UnitType::silverattackrandom, &UnitType::silverattackdie>},
+    {"bronze attack=", false, roll<&UnitType::bronzeattack, &UnitType::bronzeattackrandom, &UnitType::bronzeattackdie>},
+    {"gold armor=", false, roll<&UnitType::goldarmor, &UnitType::goldarmorrandom, &UnitType::goldarmordie>},
+    {"silver armor=", false, roll<&UnitType::silverarmor, &UnitType::silverarmorrandom, &UnitType::silverarmordie>},
+    {"bronze armor=", false, roll<&UnitType::bronzearmor, &UnitType::bronzearmorrandom, &UnitType::bronzearmordie>},
+    {"fluffy=", false, [](UnitType& u, const std::string& v) { return whole<&UnitType::fluffy>(u, v, "fluffy share"); }},
+    {"confusion=", false,
+     [](UnitType& u, const std::string& v) { return whole<&UnitType::confusion>(u, v, "confusion share"); }},
+    {"anger=", false, [](UnitType& u, const std::string& v) { return whole<&UnitType::anger>(u, v, "anger share"); }},
+    {"attack phrase", false, phrase<&UnitType::attackphrases>},
+    {"kill phrase", false, phrase<&UnitType::killphrases>},
+    {"hurt phrase", false, phrase<&UnitType::hurtphrases>},
+    {"killed phrase", false, phrase<&UnitType::killedphrases>},
+};
+
+long long sum3(int a, int b, int c) { return static_cast<long long>(a) + b + c; }
+bool armorout(int a) { return a < -20 || a > 100; }
+
+struct Test {
+    const char* message;
+    const char* why;
+    bool (*fails)(const UnitType&);
+};
+
+// In this order; the first that fails rejects the type. Only the base figures count, not the rolls.
+const Test kTests[] = {
+    {"Health error while loading the character ", "health below 10", [](const UnitType& u) { return u.health < 10; }},
+    {"Range error while loading the character ", "range below 0 or above 9", [](const UnitType& u) { return u.range < 0 || u.range > 9; }},
+    {"ROF error while loading the character ", "rof below 0 or no number", [](const UnitType& u) { return !u.rofisnumber || u.rof < 0; }},
+    {"Gold attack error while loading the character ", "gold attack below 0", [](const UnitType& u) { return u.goldattack < 0; }},
+    {"Silver attack error while loading the character ", "silver attack below 0", [](const UnitType& u) { return u.silverattack < 0; }},
+    {"Bronze attack error while loading the character ", "bronze attack below 0", [](const UnitType& u) { return u.bronzeattack < 0; }},
+    {"Minimum attack error while loading the character ", "gold, silver and bronze attack together below 10",
+     [](const UnitType& u) { return sum3(u.goldattack, u.silverattack, u.bronzeattack) < 10; }},
+    {"Gold armor error while loading the character ", "gold armor outside -20..100", [](const UnitType& u) { return armorout(u.goldarmor); }},
+    {"Silver armor error while loading the character ", "silver armor outside -20..100", [](const UnitType& u) { return armorout(u.silverarmor); }},
+    {"Bronze armor error while loading the character ", "bronze armor outside -20..100", [](const UnitType& u) { return armorout(u.bronzearmor); }},
+    {"total armor error while loading the character ", "gold, silver and bronze armor together above 200",
+     [](const UnitType& u) { return sum3(u.goldarmor, u.silverarmor, u.bronzearmor) > 200; }},
+    {"Speed error while loading the character ", "speed below 0, above 5 or no number",
+     [](const UnitType& u) { return !u.speedisnumber || u.speed < 0 || u.speed > 5; }},
+    {"Cost error while loading the character ", "fluffy, confusion and anger shares not 100 together",
+     [](const UnitType& u) { return sum3(u.fluffy, u.confusion, u.anger) != 100; }},
+};
+
+const Test* firstfailure(const UnitType& u) {
+    for (const Test& t : kTests)
+        if (t.fails(u)) return &t;
+    return nullptr;
+}
+
+int price(int share, int value) {
+    long long p = static_cast<long long>(share) * value / 100;  // exact, and truncated toward zero
+    return static_cast<int>(std::clamp<long long>(p, INT_MIN, INT_MAX));
+}
+
+struct SoundFamily {
+    const char* word;
+    int UnitType::*count;
+};
+const SoundFamily kSoundFamilies[] = {
+    {"placed", &UnitType::placedsounds}, {"selected", &UnitType::selectedsounds}, {"attack", &UnitType::attacksounds},
+    {"invade", &UnitType::invadesounds}, {"hurt", &UnitType::hurtsounds},         {"killed", &UnitType::killedsounds},
+    {"move", &UnitType::movesounds},
+};
+
+// The number k of "<family>k.mp3" as the game names it: 1..100 in plain digits, or 0.
+int soundnumber(const std::string& lowername, const std::string& family) {
+    if (lowername.size() <= family.size() + 4 || lowername.compare(0, family.size(), family) != 0) return 0;
+    if (lowername.compare(lowername.size() - 4, 4, ".mp3") != 0) return 0;
+    std::string digits = lowername.substr(family.size(), lowername.size() - family.size() - 4);
+    if (digits.size() > 3 || digits[0] == '0') return 0;
+    int k = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        k = k * 10 + (c - '0');
+    }
+    return k <= kMaxPhrases ? k : 0;
+}
+
+}  // namespace
+
+std::string unknownunitmessage(const std::string& name) { return "Unknown error while loading the character " + name + "."; }
+
+std::optional<ContentError> readunitlines(const std::vector<std::string>& lines, UnitType& u) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        for (const Key& key : kKeys) {
+            std::string word = key.word;
+            bool match = key.bare ? words::equalsnocase(line, word) : words::startsnocase(line, word);
+            if (!match) continue;
+            if (auto why = key.take(u, key.bare ? std::string() : line.substr(word.size())))
+                return ContentError{static_cast<int>(i + 1), unknownunitmessage(u.name), *why};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> validateunit(const UnitType& u) {
+    if (const Test* t = firstfailure(u)) return t->message + u.name + ".";
+    return std::nullopt;
+}
+
+std::optional<ContentError> readunit(const std::vector<std::string>& lines, UnitType& u) {
+    if (auto e = readunitlines(lines, u)) return e;
+    if (const Test* t = firstfailure(u)) return ContentError{0, t->message + u.name + ".", t->why};
+    return std::nullopt;
+}
+
+void setprices(UnitType& u) {
+    u.value = valueof(u);
+    u.fluffy = price(u.fluffy, u.value);
+    u.confusion = price(u.confusion, u.value);
+    u.anger = price(u.anger, u.value);
+}
+
+void countsounds(const std::vector<std::string>& filenames, UnitType& u) {
+    for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = 0;
+    for (const std::string& name : filenames) {
+        std::string low = words::lower(name);
+        for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = std::max(u.*(f.count), soundnumber(low, f.word));
+    }
+}
+
+std::optional<std::string> findname(const std::vector<std::string>& filenames, const std::string& wanted) {
+    if (std::find(filenames.begin(), filenames.end(), wanted) != filenames.end()) return wanted;
+    for (const std::string& n : filenames)
+        if (words::equalsnocase(n, wanted)) return n;
+    return std::nullopt;
+}
+
+}  // namespace gm

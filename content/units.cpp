@@ -1,0 +1,86 @@
+// The unit loader: every folder under "\Units\" read into the unit-type table, with its picture.
+#include "content/unitfile.h"
+#include "shell/game.h"
+
+namespace gm {
+
+namespace {
+
+const char* const kTooManyUnits = "Too many characters.  Only the first 555 were loaded.";
+
+// Step 7 of a type: its picture pasted into the next slot of the strip. A picture that fails keeps its
+// slot, which stays blank.
+std::optional<ContentError> pastepicture(Game& g, UnitType& u) {
+    Canvas& c = g.p.canvas();
+    UnitTable& t = g.units;
+    ++t.picturecount;
+    u.picture = t.picturecount;
+    if (t.strip < 0) t.strip = c.create_picture(64, 64);
+    if (!c.set_picture_width(t.strip, 64 * (t.picturecount + 1)))
+        return ContentError{0, unknownunitmessage(u.name), "the picture strip cannot be widened"};
+    int loaded = c.load_bmp(u.folder + "\\pic.bmp");  // the loading area Picture1
+    if (loaded < 0) return ContentError{0, unknownunitmessage(u.name), "pic.bmp is no readable picture"};
+    bool copied = c.copy_block(loaded, 0, 0, 64, 64, t.strip, 64 * t.picturecount, 0);
+    c.free_picture(loaded);
+    if (!copied) return ContentError{0, unknownunitmessage(u.name), "pic.bmp cannot be copied into the strip"};
+    return std::nullopt;
+}
+
+// One folder that holds a unit.txt: read, validated, rated and priced, its sounds counted and its
+// picture pasted. A rejected type gives its record back.
+void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::string>& listing,
+                    const ProblemReport& report) {
+    UnitTable& t = g.units;
+    UnitType& u = t.unittypes[++t.unitcount];
+    u = UnitType{};
+    u.folder = folder;
+    std::string file = folder + "\\unit.txt";
+    auto lines = g.p.files().read_lines(file);
+    std::optional<ContentError> fault =
+        lines ? readunit(*lines, u) : ContentError{0, unknownunitmessage(""), "unit.txt cannot be read"};
+    if (fault) {
+        --t.unitcount;
+        report({file, *fault});
+        return;
+    }
+    setprices(u);
+    countsounds(listing, u);
+    if (findname(listing, "pic.bmp"))
+        if (auto e = pastepicture(g, u)) report({folder + "\\pic.bmp", *e});
+}
+
+}  // namespace
+
+void scanunits(Game& g, const ProblemReport& report) {
+    UnitTable& t = g.units;
+    Files& files = g.p.files();
+    g.menu.List2.clear();
+    // Each load pastes the pictures from slot 0 again, so the strip does not grow with every new game
+    // and a type's slot is the same in every run over the same folders.
+    if (t.strip >= 0) g.p.canvas().free_picture(t.strip);
+    t.strip = -1;
+    t.picturecount = -1;
+
+    std::string units = programpath(g, "\\Units");
+    auto folders = files.list_subfolders(units);
+    if (!folders) {
+        report({units, {0, unknownunitmessage(""), "the Units folder cannot be listed"}});
+        return;
+    }
+    for (const std::string& name : *folders) {
+        std::string folder = programpath(g, "\\Units\\" + name);
+        auto listing = files.list_files(folder);
+        if (!listing || !findname(*listing, "unit.txt")) continue;
+        if (t.unitcount >= kMaxUnits) {
+            report({folder, {0, kTooManyUnits, "the table holds 555 unit types; this folder and the rest are passed over"}});
+            return;
+        }
+        loadunitfolder(g, folder, *listing, report);
+    }
+}
+
+void loadunits(Game& g) {
+    scanunits(g, [&g](const ContentProblem& p) { msgbox(g, p.error.message); });
+}
+
+}  // namespace gm

@@ -1,0 +1,42 @@
+// Small text helpers of the content readers.
+#include "content/words.h"
+
+#include <climits>
+#include <cmath>
+
+#include "shell/numform.h"
+
+namespace gm::words {
+
+namespace {
+char lowerchar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string lower(std::string s) {
+    for (char& c : s) c = lowerchar(c);
+    return s;
+}
+
+bool startsnocase(const std::string& line, const std::string& key) {
+    if (line.size() < key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (lowerchar(line[i]) != key[i]) return false;
+    return true;
+}
+
+bool equalsnocase(const std::string& a, const std::string& b) { return a.size() == b.size() && startsnocase(a, lower(b)); }
+
+WholeRead wholenumber(const std::string& text, int& out) {
+    auto n = readnumber(text);
+    if (!n) return WholeRead::notnumber;
+    double f = std::floor(*n);
+    if (f < static_cast<double>(INT_MIN) || f > static_cast<double>(INT_MAX)) return WholeRead::beyondint;
+    out = static_cast<int>(f);
+    return WholeRead::ok;
+}
+
+std::string wholeproblem(const std::string& what, WholeRead r) {
+    return what + (r == WholeRead::notnumber ? " does not read as a number" : " lies beyond what a whole number can hold");
+}
+
+}  // namespace gm::words
