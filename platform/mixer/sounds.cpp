@@ -1,0 +1,75 @@
+// WAV slots on SDL2_mixer: each slot is a decoded chunk on a mixer channel of its own.
+#include "platform/mixer/device.h"
+#include "platform/mixer/mixer.h"
+#include "platform/posix/files.h"
+
+namespace gm {
+
+namespace {
+
+using mixer::Device;
+
+struct Slot {
+    Mix_Chunk* chunk = nullptr;
+    bool looping = false;
+};
+
+class MixerSounds : public SoundBuffers {
+public:
+    MixerSounds() : device_(Device::get()) {}
+    ~MixerSounds() override {
+        for (int s = 0; s < mixer::kWavSlots; ++s) release(s);
+    }
+
+    std::vector<std::string> devices() override { return device_->devices(); }
+
+    bool open_device(int number, std::string& error) override {
+        opened_ = device_->open(number, error);
+        return opened_;
+    }
+
+    bool load(int slot, const std::string& path) override {
+        if (!usable(slot)) return false;
+        Mix_Chunk* chunk = Mix_LoadWAV(real_path(path).c_str());
+        if (!chunk) return false;  // the slot keeps what it held
+        release(slot);
+        slots_[slot].chunk = chunk;
+        return true;
+    }
+
+    bool play(int slot, bool loop) override {
+        if (!usable(slot) || !slots_[slot].chunk) return false;
+        int channel = mixer::kFirstSlotChannel + slot;
+        if (Mix_PlayChannel(channel, slots_[slot].chunk, loop ? -1 : 0) != channel) return false;
+        slots_[slot].looping = loop;
+        return true;
+    }
+
+    int status(int slot) override {
+        if (!usable(slot) || !slots_[slot].chunk) return -1;
+        if (!Mix_Playing(mixer::kFirstSlotChannel + slot)) return 0;
+        return slots_[slot].looping ? 4 : 1;
+    }
+
+private:
+    // Slots sound only on an output the game opened for them, so a failed start-up stays silent.
+    bool usable(int slot) const { return opened_ && slot >= 0 && slot < mixer::kWavSlots; }
+
+    void release(int slot) {
+        Slot& s = slots_[slot];
+        if (!s.chunk) return;
+        device_->halt(mixer::kFirstSlotChannel + slot);
+        Mix_FreeChunk(s.chunk);
+        s = {};
+    }
+
+    std::shared_ptr<Device> device_;
+    bool opened_ = false;
+    std::array<Slot, mixer::kWavSlots> slots_;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundBuffers> make_mixer_sounds() { return std::make_unique<MixerSounds>(); }
+
+}  // namespace gm
