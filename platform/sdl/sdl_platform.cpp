@@ -1,9 +1,225 @@
-// Placeholder until the SDL back end is written.
+// The SDL platform: the window and its title, the clock, the random source, and the services put together.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <random>
+
+#include "platform/mixer/mixer.h"
+#include "platform/posix/files.h"
 #include "platform/real.h"
+#include "platform/sdl/sdl_canvas.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/speechd/speechd_voice.h"
 
 namespace gm {
-std::unique_ptr<Platform> make_real_platform(std::string& error) {
-    error = "not built yet";
-    return nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 972, kClientHeight = 703;
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kFontPixels = 11;  // status lines are 13 pixels apart
+
+class SdlWindow : public Window {
+public:
+    SdlWindow(SDL_Window* w, const SdlEvents& events) : w_(w), events_(events) {}
+    std::string title() override { return SDL_GetWindowTitle(w_); }
+    bool set_title(const std::string& utf8) override {
+        if (events_.closed()) return false;
+        SDL_SetWindowTitle(w_, utf8.c_str());
+        return true;
+    }
+
+private:
+    SDL_Window* w_;
+    const SdlEvents& events_;
+};
+
+class LocalClock : public Clock {
+public:
+    std::string date_mdy() override { return format("%m-%d-%Y"); }
+    std::string time_hms() override { return format("%H:%M:%S"); }
+    double seconds_since_midnight() override {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::tm t = local(ts.tv_sec);
+        return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + ts.tv_nsec / 1e9;
+    }
+
+private:
+    static std::tm local(std::time_t when) {
+        std::tm t{};
+        localtime_r(&when, &t);
+        return t;
+    }
+    static std::string format(const char* how) {
+        std::tm t = local(std::time(nullptr));
+        char buf[32];
+        std::size_t n = std::strftime(buf, sizeof buf, how, &t);
+        return std::string(buf, n);
+    }
+};
+
+class TwisterRandom : public Random {
+public:
+    // Any double seeds it, NaN included: its bits are the seed.
+    void seed(double value) override {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        gen_.seed(bits);
+    }
+    double next() override { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+// Stand-ins for a sound service that could not be made: every request is refused.
+class SilentMedia : public MediaChannels {
+public:
+    bool open(int, const std::string&) override { return false; }
+    bool play(int) override { return false; }
+    bool stop(int) override { return false; }
+    std::optional<double> position(int) override { return std::nullopt; }
+    std::optional<double> duration(int) override { return std::nullopt; }
+};
+
+class SilentSounds : public SoundBuffers {
+public:
+    std::vector<std::string> devices() override { return {}; }
+    bool open_device(int, std::string& error) override {
+        error = "No sound output is available.";
+        return false;
+    }
+    bool load(int, const std::string&) override { return false; }
+    bool play(int, bool) override { return false; }
+    int status(int) override { return -1; }
+};
+
+std::string executable_folder() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, static_cast<std::size_t>(n));
+    std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : slash == std::string::npos ? "." : path.substr(0, slash);
 }
+
+// SDL itself, with the window, renderer and font; torn down in the reverse order of making.
+struct SdlSession {
+    bool sdl = false, ttf = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    TTF_Font* font = nullptr;
+
+    ~SdlSession() {
+        if (font) TTF_CloseFont(font);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (ttf) TTF_Quit();
+        if (sdl) SDL_Quit();
+    }
+
+    bool open(std::string& error) {
+        // Only video and timers: with the joystick subsystem up SDL would poll instead of sleeping.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(error, "SDL could not start: ");
+        sdl = true;
+        SDL_EnableScreenSaver();
+        window = SDL_CreateWindow("Grindlemoor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
+                                  kClientHeight, SDL_WINDOW_RESIZABLE);
+        if (!window) return fail(error, "The window could not be made: ");
+        // Each drawing call is carried out at once: a batch still waiting when the window is resized
+        // is lost by SDL's software renderer, and our drawing is far too small to gain from batching.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) return fail(error, "Nothing can be drawn in the window: ");
+        // Without the font the game still runs and speaks; only the texts in the picture are missing.
+        ttf = TTF_Init() == 0;
+        if (ttf) font = TTF_OpenFont(kFontPath, kFontPixels);
+        return true;
+    }
+
+    static bool fail(std::string& error, const char* what) {
+        error = std::string(what) + SDL_GetError();
+        return false;
+    }
+};
+
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform(std::unique_ptr<SdlSession> session, const BackEnds& b)
+        : session_(std::move(session)),
+          canvas_(session_->window, session_->renderer, session_->font),
+          events_(session_->window, canvas_),
+          window_(session_->window, events_),
+          files_(executable_folder()),
+          voice_factory_(b.voice) {
+        if (b.media) media_ = b.media(events_.channel_end_notifier());
+        if (!media_) media_ = std::make_unique<SilentMedia>();
+        if (b.sounds) sounds_ = b.sounds();
+        if (!sounds_) sounds_ = std::make_unique<SilentSounds>();
+    }
+
+    ~SdlPlatform() override {
+        // The sound services may still call back into the queue: they go before SDL does.
+        media_.reset();
+        sounds_.reset();
+    }
+
+    bool ready() const { return canvas_.ready(); }
+
+    Window& window() override { return window_; }
+    Canvas& canvas() override { return canvas_; }
+    Events& events() override { return events_; }
+    Files& files() override { return files_; }
+    Clock& clock() override { return clock_; }
+    Random& random() override { return random_; }
+    MediaChannels& media() override { return *media_; }
+    SoundBuffers& sounds() override { return *sounds_; }
+
+    std::unique_ptr<Voice> create_voice(std::string& error) override {
+        if (!voice_factory_) {
+            error = "No system voice is available.";
+            return nullptr;
+        }
+        return voice_factory_(error);
+    }
+
+    // No screen reader on this system offers a programming interface to speak through.
+    std::unique_ptr<ScreenReader> create_screen_reader() override { return nullptr; }
+
+private:
+    std::unique_ptr<SdlSession> session_;  // first made, last gone
+    SdlCanvas canvas_;
+    SdlEvents events_;
+    SdlWindow window_;
+    PosixFiles files_;
+    LocalClock clock_;
+    TwisterRandom random_;
+    std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
+    std::unique_ptr<MediaChannels> media_;
+    std::unique_ptr<SoundBuffers> sounds_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_sdl_platform(const BackEnds& back_ends, std::string& error) {
+    auto session = std::make_unique<SdlSession>();
+    if (!session->open(error)) return nullptr;
+    auto platform = std::make_unique<SdlPlatform>(std::move(session), back_ends);
+    if (!platform->ready()) {
+        error = std::string("The window's picture could not be made: ") + SDL_GetError();
+        return nullptr;
+    }
+    return platform;
+}
+
+std::unique_ptr<Platform> make_real_platform(std::string& error) {
+    return make_sdl_platform(BackEnds{make_mixer_media, make_mixer_sounds, make_speechd_voice}, error);
+}
+
 }  // namespace gm

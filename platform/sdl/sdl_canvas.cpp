@@ -1,0 +1,259 @@
+// Drawing on SDL: a persistent target texture for the client area, SDL_ttf texts, pictures in memory.
+#include "platform/sdl/sdl_canvas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/posix/files.h"
+
+namespace gm {
+
+namespace {
+
+// A picture larger than this is refused rather than allocated: no unit strip comes near it.
+constexpr long long kMaxPicturePixels = 1LL << 25;
+constexpr int kMaxPictureSide = 1 << 20;
+// Texts are mostly the same few labels repainted; past this many distinct ones the cache starts over.
+constexpr std::size_t kMaxCachedTexts = 1024;
+
+Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
+
+std::uint32_t xrgb(Rgb c) {
+    return static_cast<std::uint32_t>(channel(c.r)) << 16 | static_cast<std::uint32_t>(channel(c.g)) << 8 |
+           channel(c.b);
+}
+
+bool picture_size_ok(int w, int h) {
+    return w >= 0 && h >= 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+           static_cast<long long>(w) * h <= kMaxPicturePixels;
+}
+
+SDL_Rect inclusive_rect(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    return SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
+// The part of a w x h block at (sx, sy) that lies inside a picture, and how far its corner moved.
+struct Clip {
+    int sx, sy, w, h;
+    long long shift_x, shift_y;
+};
+
+Clip clip_to(int pw, int ph, long long sx, long long sy, int w, int h) {
+    long long x0 = std::max(sx, 0LL), y0 = std::max(sy, 0LL);
+    long long x1 = std::min(sx + w, static_cast<long long>(pw)), y1 = std::min(sy + h, static_cast<long long>(ph));
+    if (x1 <= x0 || y1 <= y0) return Clip{0, 0, 0, 0, 0, 0};
+    return Clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
+                x0 - sx, y0 - sy};
+}
+
+bool fits_int(long long v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Window* window, SDL_Renderer* renderer, TTF_Font* font)
+    : window_(window), renderer_(renderer), font_(font) {
+    resize();
+}
+
+SdlCanvas::~SdlCanvas() {
+    drop_text_cache();
+    if (block_) SDL_DestroyTexture(block_);
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+void SdlCanvas::resize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (target_ && w == width_ && h == height_) return;
+    SDL_Texture* fresh = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!fresh) return;  // keep drawing into the old one; the game repaints at its size
+    SDL_SetRenderTarget(renderer_, fresh);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (target_) {
+        SDL_Rect keep{0, 0, std::min(w, width_), std::min(h, height_)};
+        SDL_RenderCopy(renderer_, target_, &keep, &keep);
+        SDL_DestroyTexture(target_);
+    }
+    target_ = fresh;
+    width_ = w;
+    height_ = h;
+}
+
+void SdlCanvas::close() { closed_ = true; }
+
+Rgb SdlCanvas::pixel(int x, int y) {
+    if (!target_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    SDL_Rect one{x, y, 1, 1};
+    std::uint32_t v = 0;
+    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGB888, &v, 4) != 0) return {};
+    return Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+}
+
+bool SdlCanvas::set_colour(Rgb colour) {
+    if (closed_ || !target_) return false;
+    SDL_SetRenderDrawColor(renderer_, channel(colour.r), channel(colour.g), channel(colour.b), 255);
+    return true;
+}
+
+void SdlCanvas::clear(Rgb colour) {
+    if (set_colour(colour)) SDL_RenderClear(renderer_);
+}
+
+void SdlCanvas::fill_rect(int x1, int y1, int x2, int y2, Rgb colour) {
+    if (!set_colour(colour)) return;
+    SDL_Rect r = inclusive_rect(x1, y1, x2, y2);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+// Four one-pixel bars rather than SDL's line drawing, whose end pixels differ between renderers.
+void SdlCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
+    if (!set_colour(colour)) return;
+    SDL_Rect r = inclusive_rect(x1, y1, x2, y2);
+    SDL_Rect bars[] = {{r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h}, {r.x + r.w - 1, r.y, 1, r.h}};
+    SDL_RenderFillRects(renderer_, bars, 4);
+}
+
+SdlCanvas::CachedText* SdlCanvas::rendered(const std::string& utf8, Rgb colour) {
+    std::string key = utf8;
+    key.push_back('\0');
+    key += std::to_string(xrgb(colour));
+    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+    SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font_, utf8.c_str(), c);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    CachedText entry{t, s->w, s->h};
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (texts_.size() >= kMaxCachedTexts) drop_text_cache();
+    return &texts_.emplace(std::move(key), entry).first->second;
+}
+
+void SdlCanvas::drop_text_cache() {
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    texts_.clear();
+}
+
+void SdlCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
+    if (closed_ || !target_ || !font_ || utf8.empty()) return;
+    CachedText* t = rendered(utf8, colour);
+    if (!t) return;
+    SDL_Rect dst{x, y, t->w, t->h};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+}
+
+void SdlCanvas::present() {
+    if (closed_ || !target_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, target_);
+}
+
+SdlCanvas::Picture* SdlCanvas::find(int picture) {
+    auto it = pictures_.find(picture);
+    return it == pictures_.end() ? nullptr : &it->second;
+}
+
+int SdlCanvas::add_picture(Picture p) {
+    int id = next_picture_++;
+    pictures_.emplace(id, std::move(p));
+    return id;
+}
+
+int SdlCanvas::create_picture(int width, int height) {
+    if (!picture_size_ok(width, height)) return -1;
+    return add_picture(Picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
+}
+
+int SdlCanvas::load_bmp(const std::string& path) {
+    SDL_Surface* loaded = SDL_LoadBMP(real_path(path).c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    int id = -1;
+    if (picture_size_ok(s->w, s->h) && SDL_LockSurface(s) == 0) {
+        Picture p{s->w, s->h, std::vector<std::uint32_t>(static_cast<std::size_t>(s->w) * s->h)};
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&p.px[static_cast<std::size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
+                        static_cast<std::size_t>(s->w) * 4);
+        SDL_UnlockSurface(s);
+        for (auto& v : p.px) v &= 0xFFFFFFu;
+        id = add_picture(std::move(p));
+    }
+    SDL_FreeSurface(s);
+    return id;
+}
+
+bool SdlCanvas::set_picture_width(int picture, int width) {
+    Picture* p = find(picture);
+    if (!p || !picture_size_ok(width, p->h)) return false;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * p->h);
+    int keep = std::min(width, p->w);
+    for (int y = 0; y < p->h; ++y)
+        std::copy_n(p->px.begin() + static_cast<std::ptrdiff_t>(y) * p->w, keep,
+                    px.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    p->w = width;
+    p->px = std::move(px);
+    return true;
+}
+
+bool SdlCanvas::copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) {
+    Picture* f = find(from);
+    Picture* t = find(to);
+    if (!f || !t) return false;
+    if (w <= 0 || h <= 0) return true;
+    Clip src = clip_to(f->w, f->h, sx, sy, w, h);
+    Clip dst = clip_to(t->w, t->h, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    // Through a scratch copy, so a block moved within one picture may overlap itself.
+    std::vector<std::uint32_t> block(static_cast<std::size_t>(dst.w) * dst.h);
+    for (int y = 0; y < dst.h; ++y)
+        std::copy_n(f->px.begin() + static_cast<std::ptrdiff_t>(src.sy + dst.shift_y + y) * f->w + src.sx + dst.shift_x,
+                    dst.w, block.begin() + static_cast<std::ptrdiff_t>(y) * dst.w);
+    for (int y = 0; y < dst.h; ++y)
+        std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(y) * dst.w, dst.w,
+                    t->px.begin() + static_cast<std::ptrdiff_t>(dst.sy + y) * t->w + dst.sx);
+    return true;
+}
+
+SDL_Texture* SdlCanvas::block_texture(int w, int h) {
+    if (block_ && w <= block_w_ && h <= block_h_) return block_;
+    int nw = std::max(w, block_w_), nh = std::max(h, block_h_);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
+    if (!t) return nullptr;
+    if (block_) SDL_DestroyTexture(block_);
+    block_ = t;
+    block_w_ = nw;
+    block_h_ = nh;
+    return block_;
+}
+
+bool SdlCanvas::draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) {
+    Picture* f = find(from);
+    if (!f) return false;
+    if (closed_ || !target_ || w <= 0 || h <= 0) return true;
+    Clip src = clip_to(f->w, f->h, sx, sy, w, h);
+    if (src.w <= 0 || src.h <= 0) return true;
+    SDL_Texture* t = block_texture(src.w, src.h);
+    if (!t) return false;
+    SDL_Rect part{0, 0, src.w, src.h};
+    const std::uint32_t* first = &f->px[static_cast<std::size_t>(src.sy) * f->w + src.sx];
+    if (SDL_UpdateTexture(t, &part, first, f->w * 4) != 0) return false;
+    long long tx = dx + src.shift_x, ty = dy + src.shift_y;
+    if (!fits_int(tx) || !fits_int(ty)) return true;
+    SDL_Rect to{static_cast<int>(tx), static_cast<int>(ty), src.w, src.h};
+    return SDL_RenderCopy(renderer_, t, &part, &to) == 0;
+}
+
+}  // namespace gm

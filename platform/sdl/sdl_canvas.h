@@ -1,0 +1,84 @@
+// The window's client area and the off-screen pictures, drawn with an SDL renderer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace gm {
+
+// Everything is drawn into a texture the size of the client area that lives between frames, so a
+// repaint of one cell keeps the rest of the picture; present() copies it to the window.
+class SdlCanvas : public Canvas {
+public:
+    // The renderer and font stay owned by the caller; the font may be null (texts are then not drawn).
+    SdlCanvas(SDL_Window* window, SDL_Renderer* renderer, TTF_Font* font);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    bool ready() const { return target_ != nullptr; }
+    // Follows the window's new client size, keeping what fits of the old picture.
+    void resize();
+    // Everything after this draws nothing: the window is closing.
+    void close();
+    // The colour of one pixel of the client area as drawn so far (for tests and diagnostics).
+    Rgb pixel(int x, int y);
+
+    int client_width() override { return width_; }
+    int client_height() override { return height_; }
+    void clear(Rgb colour) override;
+    void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void text(int x, int y, const std::string& utf8, Rgb colour) override;
+    void present() override;
+
+    int create_picture(int width, int height) override;
+    int load_bmp(const std::string& path) override;
+    bool set_picture_width(int picture, int width) override;
+    bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) override;
+    bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) override;
+    void free_picture(int picture) override { pictures_.erase(picture); }
+
+private:
+    // Off-screen pictures are plain 32-bit XRGB pixels in memory: unit pictures are laid side by
+    // side in one strip that can be far wider than any texture a renderer allows.
+    struct Picture {
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> px;
+    };
+    struct CachedText {
+        SDL_Texture* texture;
+        int w, h;
+    };
+
+    Picture* find(int picture);
+    int add_picture(Picture p);
+    bool set_colour(Rgb colour);
+    CachedText* rendered(const std::string& utf8, Rgb colour);
+    void drop_text_cache();
+    SDL_Texture* block_texture(int w, int h);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    TTF_Font* font_;
+    SDL_Texture* target_ = nullptr;
+    SDL_Texture* block_ = nullptr;  // streaming texture that carries picture blocks to the window
+    int block_w_ = 0, block_h_ = 0;
+    int width_ = 0, height_ = 0;
+    bool closed_ = false;
+    std::map<int, Picture> pictures_;
+    int next_picture_ = 1;
+    std::unordered_map<std::string, CachedText> texts_;
+};
+
+}  // namespace gm

@@ -1,0 +1,176 @@
+// The event pump on SDL: blocks in SDL's own wait, turns SDL events into the game's.
+#include "platform/sdl/sdl_events.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/sdl_canvas.h"
+
+namespace gm {
+
+namespace {
+
+// The timer callback runs on SDL's timer thread and gets only a pointer-sized parameter; the event
+// type it posts is kept here. There is one window, and so one event queue, at a time.
+std::atomic<std::uint32_t> g_timer_event_type{0};
+
+Uint32 post_timer(Uint32, void* param) {
+    SDL_Event e{};
+    e.type = g_timer_event_type.load();
+    e.user.code = static_cast<Sint32>(reinterpret_cast<std::intptr_t>(param));
+    SDL_PushEvent(&e);
+    return 0;  // one shot
+}
+
+struct ModifierKey {
+    int vk, mask;
+};
+constexpr ModifierKey kModifierKeys[] = {{vk::shift, mod::shift}, {vk::control, mod::ctrl}, {vk::alt, mod::alt}};
+
+int modifier_of(int keycode) {
+    for (const ModifierKey& m : kModifierKeys)
+        if (m.vk == keycode) return m.mask;
+    return 0;
+}
+
+}  // namespace
+
+SdlEvents::SdlEvents(SDL_Window* window, SdlCanvas& canvas) : window_(window), canvas_(canvas) {
+    Uint32 first = SDL_RegisterEvents(kind_count);
+    first_type_ = first == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : first;
+    g_timer_event_type = type_of(timer_fired);
+}
+
+SdlEvents::~SdlEvents() = default;
+
+bool SdlEvents::poll(Event& out) {
+    if (closed_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (translate(e, out)) return true;
+    return false;
+}
+
+bool SdlEvents::wait(Event& out, int timeout_ms) {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms < 0 ? 0 : timeout_ms);
+    while (!closed_) {
+            SDL_Event e;
+        int got;
+        if (timeout_ms < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            Uint64 now = SDL_GetTicks64();
+            got = SDL_WaitEventTimeout(&e, now >= deadline ? 0 : static_cast<int>(deadline - now));
+        }
+        if (!got) return false;
+        if (translate(e, out)) return true;
+    }
+    return false;
+}
+
+void SdlEvents::start_timer(int id, int milliseconds) {
+    void* param = reinterpret_cast<void*>(static_cast<std::intptr_t>(id));
+    if (milliseconds <= 0 || SDL_AddTimer(static_cast<Uint32>(milliseconds), post_timer, param) == 0)
+        post_timer(0, param);  // due at once, or no timer thread: the wait it ends must not hang
+}
+
+void SdlEvents::inject_key(int keycode, bool down) {
+    SDL_Event e{};
+    e.type = type_of(injected_key);
+    e.user.code = keycode;
+    e.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(down ? 1 : 0));
+    SDL_PushEvent(&e);
+}
+
+void SdlEvents::quit() {
+    closed_ = true;
+    canvas_.close();
+    SDL_HideWindow(window_);
+}
+
+std::function<void(int)> SdlEvents::channel_end_notifier() const {
+    Uint32 type = type_of(channel_end);
+    return [type](int channel) {
+        SDL_Event e{};
+        e.type = type;
+        e.user.code = channel;
+        SDL_PushEvent(&e);
+    };
+}
+
+bool SdlEvents::translate(const SDL_Event& e, Event& out) {
+    out = Event{};
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            return translate_key(e, out);
+        case SDL_WINDOWEVENT:
+            return translate_window(e, out);
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            out.kind = EventKind::paint;  // the picture in the textures may be gone
+            return true;
+        case SDL_QUIT:
+            out.kind = EventKind::quit;
+            closed_ = true;  // the window is going: nothing the game waits for can come any more
+            return true;
+        default:
+            return e.type >= first_type_ && e.type < first_type_ + kind_count && translate_own(e, out);
+    }
+}
+
+bool SdlEvents::translate_key(const SDL_Event& e, Event& out) {
+    out.kind = EventKind::key;
+    out.keycode = virtual_key(e.key.keysym.sym);
+    out.shift = modifier_mask(e.key.keysym.mod);
+    // SDL posts the character a key types as a separate event right behind its key-down.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+        out.text = next.text.text;
+    // A key with no virtual-key code still matters when it types something (a name being entered).
+    return out.keycode != 0 || !out.text.empty();
+}
+
+bool SdlEvents::translate_window(const SDL_Event& e, Event& out) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            canvas_.resize();
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.kind = EventKind::paint;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SdlEvents::translate_own(const SDL_Event& e, Event& out) {
+    switch (static_cast<Kind>(e.type - first_type_)) {
+        case timer_fired:
+            out.kind = EventKind::timer;
+            out.timer = e.user.code;
+            return true;
+        case channel_end:
+            out.kind = EventKind::channel_ended;
+            out.channel = e.user.code;
+            return true;
+        case injected_key: {
+            bool down = e.user.data1 != nullptr;
+            int mask = modifier_of(e.user.code);
+            injected_mods_ = down ? injected_mods_ | mask : injected_mods_ & ~mask;
+            if (!down) return false;  // the game reacts to key-downs only
+            out.kind = EventKind::key;
+            out.keycode = e.user.code;
+            out.shift = injected_mods_;
+            return true;
+        }
+        case kind_count:
+            break;
+    }
+    return false;
+}
+
+}  // namespace gm

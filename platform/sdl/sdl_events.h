@@ -1,0 +1,51 @@
+// The game's event queue on SDL: window and keyboard events, timers, injected keys and channel ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace gm {
+
+class SdlCanvas;
+
+class SdlEvents : public Events {
+public:
+    SdlEvents(SDL_Window* window, SdlCanvas& canvas);
+    ~SdlEvents() override;
+    SdlEvents(const SdlEvents&) = delete;
+    SdlEvents& operator=(const SdlEvents&) = delete;
+
+    bool poll(Event& out) override;
+    bool wait(Event& out, int timeout_ms) override;
+    void start_timer(int id, int milliseconds) override;
+    void inject_key(int keycode, bool down) override;
+    void quit() override;
+
+    // Hands the news of a finished channel to the main thread; callable from any thread.
+    std::function<void(int channel)> channel_end_notifier() const;
+    bool closed() const { return closed_; }
+
+private:
+    // Our own SDL event types: posted from timer and audio threads, or by the game itself.
+    enum Kind { timer_fired, injected_key, channel_end, kind_count };
+
+    // True when the SDL event means something to the game, with `out` filled in.
+    bool translate(const SDL_Event& e, Event& out);
+    bool translate_key(const SDL_Event& e, Event& out);
+    bool translate_window(const SDL_Event& e, Event& out);
+    bool translate_own(const SDL_Event& e, Event& out);
+    std::uint32_t type_of(Kind k) const { return first_type_ + k; }
+
+    SDL_Window* window_;
+    SdlCanvas& canvas_;
+    std::uint32_t first_type_ = 0;
+    int injected_mods_ = 0;  // modifier keys the game has injected and not yet released
+    bool closed_ = false;
+};
+
+}  // namespace gm

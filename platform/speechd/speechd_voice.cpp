@@ -1,0 +1,62 @@
+// A speech-dispatcher connection standing in for the system voice.
+#include "platform/speechd/speechd_voice.h"
+
+#include <libspeechd.h>
+
+#include <cstdlib>
+
+namespace gm {
+
+namespace {
+
+// The voice's own scales: rate -10..10 and volume 0..100. The daemon's are -100..100 for both.
+constexpr int kMinRate = -10, kMaxRate = 10;
+constexpr int kMinVolume = 0, kMaxVolume = 100;
+
+int daemon_rate(int rate) { return rate * 10; }
+int daemon_volume(int volume) { return volume * 2 - 100; }
+
+class SpeechdVoice : public Voice {
+public:
+    explicit SpeechdVoice(SPDConnection* c) : c_(c) {}
+    ~SpeechdVoice() override { spd_close(c_); }
+    SpeechdVoice(const SpeechdVoice&) = delete;
+    SpeechdVoice& operator=(const SpeechdVoice&) = delete;
+
+    bool set_rate(int rate) override {
+        if (rate < kMinRate || rate > kMaxRate) return false;
+        return spd_set_voice_rate(c_, daemon_rate(rate)) == 0;
+    }
+
+    bool set_volume(int volume) override {
+        if (volume < kMinVolume || volume > kMaxVolume) return false;
+        return spd_set_volume(c_, daemon_volume(volume)) == 0;
+    }
+
+    // Plain text priority: it cuts off our own earlier text, yet leaves a screen reader's speech alone.
+    bool speak(const std::string& utf8, bool purge) override {
+        if (purge) spd_cancel(c_);
+        return spd_say(c_, SPD_TEXT, utf8.c_str()) >= 0;
+    }
+
+private:
+    SPDConnection* c_;
+};
+
+}  // namespace
+
+std::unique_ptr<Voice> make_speechd_voice(std::string& error) {
+    // The library dereferences the error pointer when the daemon cannot be reached: it must be real.
+    char* reason = nullptr;
+    SPDConnection* c = spd_open2("grindlemoor", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &reason);
+    if (!c) {
+        error = reason && *reason ? std::string("The speech daemon could not be reached: ") + reason
+                                  : std::string("The speech daemon could not be reached.");
+        std::free(reason);
+        return nullptr;
+    }
+    std::free(reason);
+    return std::make_unique<SpeechdVoice>(c);
+}
+
+}  // namespace gm

@@ -1,0 +1,300 @@
+// The SDL platform's event queue and canvas, on SDL's driverless video (no display needed).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/fake/fake.h"
+#include "platform/real.h"
+#include "platform/sdl/sdl_canvas.h"
+
+namespace gm {
+namespace {
+
+// A media service that only keeps the notifier it is given, so a test can play the audio thread.
+class NotifierMedia : public MediaChannels {
+public:
+    explicit NotifierMedia(std::function<void(int)> n) : notify(std::move(n)) {}
+    bool open(int, const std::string&) override { return false; }
+    bool play(int) override { return false; }
+    bool stop(int) override { return false; }
+    std::optional<double> position(int) override { return std::nullopt; }
+    std::optional<double> duration(int) override { return std::nullopt; }
+    std::function<void(int)> notify;
+};
+
+// Long enough that a timer due in a millisecond has surely fired; it only bounds a broken test.
+constexpr int kPatienceMs = 5000;
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        BackEnds b;
+        b.media = [this](std::function<void(int)> n) {
+            auto m = std::make_unique<NotifierMedia>(std::move(n));
+            media = m.get();
+            return m;
+        };
+        std::string error;
+        p = make_sdl_platform(b, error);
+        ASSERT_TRUE(p) << error;
+        Event e;
+        while (p->events().poll(e)) {
+        }
+    }
+
+    Events& ev() { return p->events(); }
+    // The platform's one window (window ids are handed out from 1 on each start of SDL's video).
+    static SDL_Window* the_window() {
+        for (Uint32 id = 1; id < 64; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+        return nullptr;
+    }
+    SdlCanvas& canvas() { return dynamic_cast<SdlCanvas&>(p->canvas()); }
+
+    static void push_key(SDL_Keycode sym, Uint16 mod, Uint32 type = SDL_KEYDOWN) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    static void push_text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    // The key-downs the queue holds now, as "keycode/mask/text".
+    std::vector<std::string> keys_waiting() {
+        std::vector<std::string> out;
+        Event e;
+        while (ev().wait(e, 0)) {
+            EXPECT_EQ(e.kind, EventKind::key);
+            out.push_back(std::to_string(e.keycode) + "/" + std::to_string(e.shift) + "/" + e.text);
+        }
+        return out;
+    }
+
+    std::unique_ptr<Platform> p;
+    NotifierMedia* media = nullptr;
+};
+
+using Keys = std::vector<std::string>;
+
+TEST_F(SdlPlatformTest, KeyDownsCarryVirtualKeyMaskAndTypedCharacter) {
+    push_key(SDLK_LSHIFT, KMOD_LSHIFT);
+    push_key(SDLK_a, KMOD_LSHIFT);
+    push_text("A");
+    push_key(SDLK_a, KMOD_LSHIFT, SDL_KEYUP);
+    push_key(SDLK_EQUALS, KMOD_LCTRL | KMOD_LALT);
+    push_key(SDLK_VOLUMEUP, KMOD_NONE);  // no code and types nothing: dropped
+    push_key(SDLK_KP_ENTER, KMOD_NUM);
+    // The Shift key-down must not take the character typed by the key after it.
+    EXPECT_EQ(keys_waiting(), (Keys{"16/1/", "65/1/A", "187/6/", "13/0/"}));
+}
+
+TEST_F(SdlPlatformTest, UnmappedKeyThatTypesArrivesWithItsText) {
+    push_key(0x40000000 | 0x1FF, KMOD_NONE);
+    push_text("\xC3\xA4");
+    push_text("x");  // a character with no key-down before it is not a key press
+    EXPECT_EQ(keys_waiting(), (Keys{"0/0/\xC3\xA4"}));
+}
+
+TEST_F(SdlPlatformTest, InjectedChordArrivesAsKeyDownsWithHeldModifiers) {
+    for (int k : {vk::control, vk::shift, 84}) ev().inject_key(k, true);
+    for (int k : {vk::control, vk::shift, 84}) ev().inject_key(k, false);
+    ev().inject_key(vk::tab, true);
+    EXPECT_EQ(keys_waiting(), (Keys{"17/2/", "16/3/", "84/3/", "9/0/"}));
+}
+
+TEST_F(SdlPlatformTest, TimersFireOnceWithTheirId) {
+    ev().start_timer(5, 1);
+    ev().start_timer(7, 0);
+    std::vector<int> fired;
+    Event e;
+    while (fired.size() < 2 && ev().wait(e, kPatienceMs)) {
+        ASSERT_EQ(e.kind, EventKind::timer);
+        fired.push_back(e.timer);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{7, 5}));
+    EXPECT_FALSE(ev().wait(e, 20));  // one shot: nothing more comes
+}
+
+TEST_F(SdlPlatformTest, ChannelEndFromAnotherThreadWakesTheWait) {
+    ASSERT_NE(media, nullptr);
+    std::thread audio([n = media->notify] { n(42); });
+    Event e;
+    bool got = ev().wait(e, kPatienceMs);
+    audio.join();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(e.kind, EventKind::channel_ended);
+    EXPECT_EQ(e.channel, 42);
+}
+
+TEST_F(SdlPlatformTest, WindowCloseIsOneQuitEventThenWaitsGiveUp) {
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    Event e;
+    ASSERT_TRUE(ev().wait(e, kPatienceMs));
+    EXPECT_EQ(e.kind, EventKind::quit);
+    ev().inject_key(vk::tab, true);
+    EXPECT_FALSE(ev().wait(e, -1));
+    EXPECT_FALSE(ev().poll(e));
+}
+
+TEST_F(SdlPlatformTest, QuitClosesTheWindowForGood) {
+    ASSERT_TRUE(p->window().set_title("Before"));
+    EXPECT_EQ(p->window().title(), "Before");
+    ev().inject_key(vk::tab, true);
+    ev().quit();
+    Event e;
+    EXPECT_FALSE(ev().wait(e, -1));
+    EXPECT_FALSE(p->window().set_title("After"));
+}
+
+TEST_F(SdlPlatformTest, ResizeKeepsThePictureAndAsksForPaint) {
+    p->canvas().fill_rect(0, 0, 9, 9, {200, 0, 0});
+    SDL_Window* w = the_window();
+    ASSERT_NE(w, nullptr);
+    SDL_SetWindowSize(w, 500, 400);
+    Event e;
+    bool painted = false;
+    while (!painted && ev().wait(e, 0)) painted = e.kind == EventKind::paint;
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(p->canvas().client_width(), 500);
+    EXPECT_EQ(p->canvas().client_height(), 400);
+    EXPECT_EQ(canvas().pixel(9, 9), (Rgb{200, 0, 0}));
+}
+
+// ---- canvas
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+TEST_F(SdlPlatformTest, RectanglesIncludeBothCorners) {
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    c.fill_rect(12, 11, 10, 10, kRed);  // corners given either way round
+    c.outline_rect(30, 30, 34, 33, kBlue);
+    struct Case {
+        int x, y;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {10, 10, kRed},  {12, 11, kRed},  {9, 10, kBlack},  {13, 11, kBlack}, {12, 12, kBlack},
+        {30, 30, kBlue}, {34, 33, kBlue}, {34, 30, kBlue},  {30, 33, kBlue},  {32, 30, kBlue},
+        {32, 31, kBlack}, {35, 33, kBlack}, {34, 34, kBlack},
+    };
+    for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
+}
+
+TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    c.fill_rect(0, 0, 63, 63, kRed);
+    c.present();
+    c.fill_rect(64, 0, 127, 63, kBlue);  // one cell repainted
+    c.present();
+    EXPECT_EQ(canvas().pixel(5, 5), kRed);
+    EXPECT_EQ(canvas().pixel(70, 5), kBlue);
+}
+
+TEST_F(SdlPlatformTest, TextIsDrawnInItsColourWithoutBackground) {
+    Canvas& c = p->canvas();
+    c.clear(kBlue);
+    c.text(20, 20, "Turn 12: North", kWhite);
+    int inked = 0, untouched = 0, outside = 0;
+    for (int y = 14; y < 40; ++y)
+        for (int x = 14; x < 140; ++x) {
+            Rgb px = canvas().pixel(x, y);
+            bool in_line = y >= 20 && y < 20 + 13 && x >= 20;
+            if (px == kWhite) in_line ? ++inked : ++outside;
+            if (in_line && px == kBlue) ++untouched;
+        }
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(untouched, inked);  // the box around the letters keeps the background
+    EXPECT_EQ(outside, 0);        // nothing above, before or below the 13-pixel line
+}
+
+// A 24-bit BMP whose pixel (x, y) has red x*10, green y*10 and blue 7, written by SDL.
+void write_gradient_bmp(const std::string& path, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 3;
+            px[0] = 7;
+            px[1] = static_cast<Uint8>(y * 10);
+            px[2] = static_cast<Uint8>(x * 10);
+        }
+    ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
+Rgb gradient(int x, int y) { return {x * 10, y * 10, 7}; }
+
+TEST_F(SdlPlatformTest, PicturesLoadCopyGrowAndDrawIntoTheWindow) {
+    TempFolder dir;
+    write_gradient_bmp(dir.path() + "/pic.bmp", 8, 6);
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    // Stored names are mapped: backslashes and any letter case.
+    int pic = c.load_bmp(dir.path() + "\\PIC.BMP");
+    ASSERT_GE(pic, 0);
+    int strip = c.create_picture(4, 6);
+    ASSERT_GE(strip, 0);
+    EXPECT_TRUE(c.copy_block(pic, 2, 1, 4, 5, strip, 0, 0));
+    EXPECT_TRUE(c.set_picture_width(strip, 12));  // grows and keeps what was painted
+    EXPECT_TRUE(c.copy_block(pic, 0, 0, 8, 6, strip, 8, 0));  // clipped at the strip's right edge
+    EXPECT_TRUE(c.draw_block(strip, 0, 0, 12, 6, 100, 200));
+    struct Case {
+        int x, y;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {100, 200, gradient(2, 1)}, {103, 204, gradient(5, 5)}, {103, 205, kBlack},  // copied block's bottom edge
+        {104, 200, kBlack},                                                          // grown part starts empty
+        {108, 200, gradient(0, 0)}, {111, 205, gradient(3, 5)}, {112, 200, kBlack},
+    };
+    for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
+}
+
+TEST_F(SdlPlatformTest, BlockMovedWithinOnePictureOverlappingItself) {
+    TempFolder dir;
+    write_gradient_bmp(dir.path() + "/pic.bmp", 8, 2);
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    int pic = c.load_bmp(dir.path() + "/pic.bmp");
+    ASSERT_GE(pic, 0);
+    EXPECT_TRUE(c.copy_block(pic, 0, 0, 6, 2, pic, 2, 0));
+    EXPECT_TRUE(c.draw_block(pic, 0, 0, 8, 2, 0, 0));
+    const int expected_source_x[] = {0, 1, 0, 1, 2, 3, 4, 5};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(canvas().pixel(x, 1), gradient(expected_source_x[x], 1)) << x;
+}
+
+TEST_F(SdlPlatformTest, BadPicturesAndBlocksAreRefusedQuietly) {
+    TempFolder dir;
+    dir.write("notapicture.bmp", "BM this is text");
+    Canvas& c = p->canvas();
+    EXPECT_EQ(c.load_bmp(dir.path() + "/missing.bmp"), -1);
+    EXPECT_EQ(c.load_bmp(dir.path() + "/notapicture.bmp"), -1);
+    EXPECT_EQ(c.create_picture(-1, 64), -1);
+    EXPECT_EQ(c.create_picture(1 << 20, 1 << 20), -1);
+    int pic = c.create_picture(0, 64);  // an empty strip, before any unit picture is added
+    ASSERT_GE(pic, 0);
+    EXPECT_FALSE(c.set_picture_width(pic, -5));
+    EXPECT_TRUE(c.set_picture_width(pic, 64));
+    EXPECT_FALSE(c.copy_block(pic, 0, 0, 64, 64, 9999, 0, 0));
+    EXPECT_FALSE(c.draw_block(9999, 0, 0, 64, 64, 0, 0));
+    // Far outside every edge, and at the ends of the number range: nothing drawn, nothing broken.
+    EXPECT_TRUE(c.copy_block(pic, INT32_MIN, INT32_MAX, 64, 64, pic, INT32_MAX, INT32_MIN));
+    EXPECT_TRUE(c.draw_block(pic, -64, 0, 64, 64, INT32_MAX, INT32_MAX));
+    c.free_picture(pic);
+    EXPECT_FALSE(c.draw_block(pic, 0, 0, 64, 64, 0, 0));
+}
+
+}  // namespace
+}  // namespace gm
