@@ -1,0 +1,268 @@
+// The unit and mission loaders over real folders, and a new game through startusout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "content/missionfile.h"
+#include "content/unitfile.h"
+#include "tests/support/fixture.h"
+
+namespace gm {
+namespace {
+
+const char* const kValid = "name=Pikeman\r\nhealth=50\r\nrange=1\r\nrof=1\r\nspeed=1\r\ngold attack=10\r\n"
+                           "fluffy=50\r\nconfusion=30\r\nanger=20\r\n";
+
+std::string unit(const std::string& name) {
+    return std::string(kValid) + "name=" + name + "\r\n";
+}
+
+// A 24-bit picture of one colour, the size of a strip slot or as given.
+std::string bmp(Rgb c, int w = 64, int h = 64) {
+    int row = (w * 3 + 3) & ~3;
+    std::string d(54 + static_cast<size_t>(row) * h, '\0');
+    auto put32 = [&](size_t o, uint32_t v) {
+        for (int i = 0; i < 4; ++i) d[o + i] = static_cast<char>(v >> (8 * i));
+    };
+    d[0] = 'B', d[1] = 'M';
+    put32(2, static_cast<uint32_t>(d.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    d[26] = 1, d[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t o = 54 + static_cast<size_t>(y) * row + x * 3;
+            d[o] = static_cast<char>(c.b), d[o + 1] = static_cast<char>(c.g), d[o + 2] = static_cast<char>(c.r);
+        }
+    return d;
+}
+
+struct Loaders : ::testing::Test, test::GameFixture {
+    Loaders() { give_voice(); }
+    std::string stored(const std::string& rest) { return fake.fs.program_folder() + rest; }
+    std::vector<std::string> problems;
+    ProblemReport collect() {
+        return [this](const ContentProblem& p) { problems.push_back(p.error.message); };
+    }
+};
+
+TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
+    folder.write("Units/a/unit.txt", "");
+    folder.write("Units/b/UNIT.TXT", "name=Broken\r\nhealth=lots\r\n");
+    folder.write("Units/c/unit.txt", unit("Knight"));
+    folder.write("Units/d/readme.txt", "no unit here");
+    folder.write("Units/e/unit.txt", std::string(kValid) + "name=\xC9p\xE9" "e\r\n");  // Windows-1252
+    g.units.unitcount = 0;
+    loadunits(g);
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character .",
+                                                  "Unknown error while loading the character Broken."}));
+    ASSERT_EQ(g.units.unitcount, 2);
+    const UnitType& k = g.units.unittypes[1];
+    EXPECT_EQ(k.name, "Knight");
+    EXPECT_EQ(k.folder, stored("\\Units\\c"));
+    EXPECT_EQ(k.value, 12);
+    EXPECT_EQ(k.fluffy, 6);
+    EXPECT_EQ(k.confusion, 3);
+    EXPECT_EQ(k.anger, 2);
+    EXPECT_EQ(k.picture, -1);
+    EXPECT_EQ(g.units.unittypes[2].name, "Épée");
+}
+
+// The counts from one listing equal the rule of testing every family's numbers 1..100 one by one.
+TEST_F(Loaders, SoundCountsEqualTheFileByFileRule) {
+    const char* names[] = {"attack1.mp3",  "Attack3.MP3", "placed100.mp3", "placed101.mp3", "move05.mp3",
+                           "hurt2.wav",    "KILLED1.mp3", "selected7.mp3", "selected10.Mp3", "invade0.mp3",
+                           "invade.mp3",   "hurt 4.mp3"};
+    folder.write("Units/u/unit.txt", unit("Choir"));
+    for (const char* n : names) folder.write(std::string("Units/u/") + n, "");
+    std::filesystem::create_directories(folder.path() + "/Units/u/move9.mp3");  // a folder, not a sound
+    loadunits(g);
+    ASSERT_EQ(g.units.unitcount, 1);
+    const UnitType& u = g.units.unittypes[1];
+
+    struct Family {
+        const char* word;
+        int count;
+    };
+    const Family families[] = {{"placed", u.placedsounds}, {"selected", u.selectedsounds}, {"attack", u.attacksounds},
+                               {"invade", u.invadesounds}, {"hurt", u.hurtsounds},         {"killed", u.killedsounds},
+                               {"move", u.movesounds}};
+    for (const auto& f : families) {
+        int expected = 0;
+        for (int k = 1; k <= 100; ++k)
+            if (fake.fs.exists(u.folder + "\\" + f.word + std::to_string(k) + ".mp3")) expected = k;
+        EXPECT_EQ(f.count, expected) << f.word;
+    }
+    EXPECT_EQ(u.placedsounds, 100);
+    EXPECT_EQ(u.attacksounds, 3);
+    EXPECT_EQ(u.selectedsounds, 10);
+}
+
+TEST_F(Loaders, PicturesFillTheStripSlotBySlot) {
+    const Rgb red{200, 0, 0}, blue{0, 0, 200};
+    folder.write("Units/a/unit.txt", unit("Red"));
+    folder.write("Units/a/Pic.bmp", bmp(red, 80, 70));  // only its 64 x 64 corner is taken
+    folder.write("Units/b/unit.txt", unit("Plain"));
+    folder.write("Units/c/unit.txt", unit("Blue"));
+    folder.write("Units/c/pic.bmp", bmp(blue));
+    folder.write("Units/d/unit.txt", unit("Smudge"));
+    folder.write("Units/d/pic.bmp", "not a picture");
+
+    for (int game = 0; game < 2; ++game) {  // a second load pastes into the same slots again
+        fake.transcript.clear();
+        g.units.unitcount = 0;
+        loadunits(g);
+        ASSERT_EQ(g.units.unitcount, 4);
+        EXPECT_EQ(g.units.unittypes[1].picture, 0);
+        EXPECT_EQ(g.units.unittypes[2].picture, -1);
+        EXPECT_EQ(g.units.unittypes[3].picture, 1);
+        EXPECT_EQ(g.units.unittypes[4].picture, 2);  // kept, its slot blank
+        EXPECT_EQ(spoken(), std::vector<std::string>{"Unknown error while loading the character Smudge."});
+        const auto& strip = fake.canv.pictures.at(g.units.strip);
+        EXPECT_EQ(strip.w, 192);
+        EXPECT_EQ(strip.h, 64);
+        auto at = [&](int x, int y) { return strip.px[static_cast<size_t>(y) * strip.w + x]; };
+        EXPECT_EQ(at(0, 0), red);
+        EXPECT_EQ(at(63, 63), red);
+        EXPECT_EQ(at(64, 0), blue);
+        EXPECT_EQ(at(127, 63), blue);
+        EXPECT_EQ(at(128, 0), (Rgb{}));
+        EXPECT_EQ(fake.canv.pictures.size(), 1u);  // the loading area is freed each time
+    }
+}
+
+TEST_F(Loaders, MissingUnitsFolderAndFoldersBeyondTheTable) {
+    loadunits(g);
+    EXPECT_EQ(spoken(), std::vector<std::string>{"Unknown error while loading the character ."});
+    EXPECT_EQ(g.units.unitcount, 0);
+
+    for (int i = 0; i <= kMaxUnits + 1; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "u%04d", i);
+        folder.write(std::string("Units/") + name + "/unit.txt", i == 3 ? "" : unit(name));
+    }
+    problems.clear();
+    g.units.unitcount = 0;
+    scanunits(g, collect());
+    EXPECT_EQ(problems, (std::vector<std::string>{"Health error while loading the character .",
+                                                  "Too many characters.  Only the first 555 were loaded."}));
+    EXPECT_EQ(g.units.unitcount, kMaxUnits);
+    EXPECT_EQ(g.units.unittypes[kMaxUnits].name, "u0555");
+}
+
+TEST_F(Loaders, MissionListRefusesMissionsThatDoNotFit) {
+    folder.write("Missions/a/mission.txt", "name=Marsh\r\ndescription=Wet\r\n1=Reeds\r\n1 spots=12\r\n");
+    folder.write("Missions/a/Music.MP3", "");
+    folder.write("Missions/b/Mission.txt", "name=Sprawl\r\ndescription=Too big\r\n36=Far\r\n");
+    folder.write("Missions/c/notes.txt", "");
+    folder.write("Missions/d/mission.txt", "1=Lane\r\n1 spots=5\r\n[1,1]q=bad\r\n");  // stops quietly
+    folder.write("Missions/e/mission.txt", "name=Deep\r\n1 spots=151\r\n");
+    loadmissions(g);
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"Unknown error while loading the mission Sprawl.",
+                                                  "Unknown error while loading the mission Deep."}));
+    ASSERT_EQ(g.missions.missioncount, 2);
+    const Mission& a = g.missions.missions[1];
+    EXPECT_EQ(a.missionname, "Marsh");
+    EXPECT_EQ(a.missiondescription, "Wet");
+    EXPECT_EQ(a.missionmusic, 1);
+    EXPECT_EQ(a.missionfolder, stored("\\Missions\\a"));
+    const Mission& d = g.missions.missions[2];  // takes the refused record: nothing of Sprawl's is left
+    EXPECT_EQ(d.missionname, "");
+    EXPECT_EQ(d.missiondescription, "");
+    EXPECT_EQ(d.missionmusic, 0);
+}
+
+TEST_F(Loaders, MissingMissionsFolder) {
+    scanmissions(g, collect());
+    EXPECT_EQ(problems, std::vector<std::string>{"Unknown error while loading the mission ."});
+    EXPECT_EQ(g.missions.missioncount, 0);
+}
+
+TEST_F(Loaders, NewGameOnTheDefaultMapStartsEmpty) {
+    folder.write("Units/a/unit.txt", unit("Pikeman"));
+    folder.write("Battlereport.txt", "old report\r\nmore\r\n");
+    Battlefield& bf = g.bf;
+    bf.occupant[2][5] = 1, bf.occupanthealth[2][5] = 30, bf.occupantside[2][5] = 1, bf.attackcharge[2][5] = 0.5;
+    bf.movecharge[2][5] = 0.5, bf.turn = 7, bf.List3 = {"1"}, bf.List1 = {"x"}, bf.List4 = {"y"};
+    bf.List5 = {"old"}, bf.List6 = {"old.mp3"}, bf.pathcount = 2, bf.maxspots = 3, bf.fluffytile[1][10] = 9;
+    g.cursor.cursorpath = 3, g.cursor.cursorspot = 4;
+    g.units.unitcount = 9;
+
+    startusout(g);
+    EXPECT_EQ(bf.pathcount, 4);
+    EXPECT_EQ(bf.maxspots, 10);
+    const char* names[] = {"North", "East", "South", "West"};
+    const double fluffy[] = {2, 0, 0, 5, 0, 0, 8, 0, 0, 0};
+    const double confusion[] = {0, 2, 0, 0, 5, 0, 0, 8, 0, 0};
+    const double anger[] = {0, 0, 2, 0, 0, 5, 0, 0, 8, 0};
+    for (int path = 1; path <= 4; ++path) {
+        EXPECT_EQ(bf.pathname[path], names[path - 1]);
+        EXPECT_EQ(bf.pathspots[path], 10);
+        for (int spot = 1; spot <= 10; ++spot) {
+            EXPECT_EQ(bf.fluffytile[path][spot], fluffy[spot - 1]) << path << "," << spot;
+            EXPECT_EQ(bf.confusiontile[path][spot], confusion[spot - 1]) << path << "," << spot;
+            EXPECT_EQ(bf.angertile[path][spot], anger[spot - 1]) << path << "," << spot;
+        }
+    }
+    EXPECT_EQ(bf.occupant[2][5], 0);
+    EXPECT_EQ(bf.occupanthealth[2][5], 0);
+    EXPECT_EQ(bf.turn, 0);
+    EXPECT_TRUE(bf.List3.empty() && bf.List1.empty() && bf.List4.empty());
+    EXPECT_TRUE(bf.List5.empty() && bf.List6.empty());
+    EXPECT_EQ(g.cursor.cursorpath, 1);
+    EXPECT_EQ(g.cursor.cursorspot, 1);
+    EXPECT_EQ(folder.read("Battlereport.txt"), "Game begins:  12-20-2026 23:05:09\r\n");
+    EXPECT_EQ(g.units.unitcount, 1);
+}
+
+TEST_F(Loaders, NewGameOnASixPathMission) {
+    folder.write("Missions/six/mission.txt",
+                 "name=Six Ways\r\n1=Mill\r\n2=Ford\r\n3=Heath\r\n4=Copse\r\n5=Quarry\r\n6=Fen\r\n"
+                 "1 spots=8\r\n2 spots=14\r\n3 spots=9\r\n4 spots=10\r\n5 SPOTS=3\r\n6 spots=12\r\n"
+                 "[14,2]f=6\r\n[1,6]C=2.9\r\n[3,5]a=-1.5\r\n[2,1]x=7\r\n");
+    folder.write("Missions/six/music.mp3", "");
+    loadmissions(g);
+    ASSERT_EQ(g.missions.missioncount, 1);
+    g.missions.selectedmission = 1;
+    fake.transcript.clear();
+    startusout(g);
+    Battlefield& bf = g.bf;
+    EXPECT_EQ(bf.pathcount, 6);
+    EXPECT_EQ(bf.maxspots, 14);
+    EXPECT_EQ(bf.pathname[6], "Fen");
+    EXPECT_EQ(bf.pathspots[5], 3);
+    EXPECT_EQ(bf.pathname[7], "");
+    EXPECT_EQ(bf.fluffytile[2][14], 6);
+    EXPECT_EQ(bf.confusiontile[6][1], 2);
+    EXPECT_EQ(bf.angertile[5][3], -2);
+    EXPECT_EQ(bf.fluffytile[1][1], 0);  // the default map's tiles do not survive
+    EXPECT_EQ(bf.fluffytile[1][2], 0);
+    std::string music = g.missions.missions[1].missionfolder + "\\music.mp3";
+    auto played = fake.lines("mp3 play 0: ");
+    EXPECT_EQ(played, std::vector<std::string>{music});
+    EXPECT_EQ(folder.read("Battlereport.txt"), "Game begins:  12-20-2026 23:05:09\r\n");
+}
+
+TEST(Presets, RowsOfTheDifficultyMenu) {
+    test::GameFixture f;
+    applypreset(f.g, 9);
+    EXPECT_EQ(f.g.bf.fluffypoints, 40);
+    EXPECT_EQ(f.g.bf.confusionpoints, 40);
+    EXPECT_EQ(f.g.bf.angerpoints, 40);
+    EXPECT_EQ(f.g.bf.enemiesleft, 40);
+    EXPECT_EQ(f.g.bf.spawnrate, 1);
+    EXPECT_EQ(f.g.bf.spawncharge, 1);
+    EXPECT_EQ(f.g.bf.uniquemode, 1);
+    applypreset(f.g, 5);
+    EXPECT_EQ(f.g.bf.enemiesleft, 1000000);
+    EXPECT_EQ(f.g.bf.uniquemode, 0);
+    EXPECT_EQ(f.g.bf.fluffypoints, 70);
+    applypreset(f.g, 11);  // no such item: nothing changes
+    EXPECT_EQ(f.g.bf.spawnrate, 0.5);
+}
+
+}  // namespace
+}  // namespace gm
