@@ -82,6 +82,13 @@ std::string amountsphrase(const Metals& amounts, const std::string& ending) {
     return text + ending;
 }
 
+// The line of a work or theft. Amounts that make no phrase leave the place alone as the whole line.
+void workevent(Game& g, int path, int spot, const std::string& what, const std::string& amounts) {
+    std::string text = locationprefix(g, path, spot, true);
+    if (!amounts.empty()) text += what + amounts;
+    addevent(g, text, unitsound(g, g.bf.occupant[path][spot], cue::attack));
+}
+
 // Tops the charge up once while it is below 1. A rof of 0 or less (or not a number) never charges.
 void topup(double& charge, double rof) {
     if (rof > 0 && charge < 1) charge += 1 / rof;
@@ -173,10 +180,7 @@ void defenderturn(Game& g, int path, int spot) {
             if (attack.gold > 0) bf.fluffypoints += attack.gold;
             if (attack.silver > 0) bf.confusionpoints += attack.silver;
             if (attack.bronze > 0) bf.angerpoints += attack.bronze;
-            addevent(g,
-                     locationprefix(g, path, spot, true) + d.name + " has worked to produce " +
-                         amountsphrase(attack, " points for your team."),
-                     unitsound(g, g.bf.occupant[path][spot], cue::attack));
+            workevent(g, path, spot, d.name + " has worked to produce ", amountsphrase(attack, " points for your team."));
         });
     } else if (strikes(d.kind)) {
         topup(charge, d.rof);
@@ -191,10 +195,8 @@ void theft(Game& g, int path, int spot, const UnitType& inv, const Metals& attac
     if (taken.gold > 0) bf.fluffypoints -= taken.gold;
     if (taken.silver > 0) bf.confusionpoints -= taken.silver;
     if (taken.bronze > 0) bf.angerpoints -= taken.bronze;
-    addevent(g,
-             locationprefix(g, path, spot, true) + "Invader " + inv.name + " has worked to steal " +
-                 amountsphrase(taken, " points from your team."),
-             unitsound(g, bf.occupant[path][spot], cue::attack));
+    workevent(g, path, spot, "Invader " + inv.name + " has worked to steal ",
+              amountsphrase(taken, " points from your team."));
 }
 
 void invaderturn(Game& g, int path, int spot) {
