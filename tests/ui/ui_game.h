@@ -23,6 +23,7 @@ struct TypeSpec {
     int side = side::both;
     int fluffy = 0, confusion = 0, anger = 0;
     int health = 10;
+    double rof = 1000, speed = 1000;  // slow enough that no unit acts or moves unless a test says so
 };
 
 struct UiGame : GameFixture {
@@ -62,6 +63,8 @@ struct UiGame : GameFixture {
         u.confusion = spec.confusion;
         u.anger = spec.anger;
         u.health = spec.health;
+        u.rof = spec.rof;
+        u.speed = spec.speed;
         u.folder = programpath(g, "\\Units\\" + spec.name);
         u.placedsounds = 1;
         u.selectedsounds = 1;
