@@ -1,0 +1,335 @@
+// The saved-game file layout, item by item, shared by the writer, the reader and the hand-over.
+#include "savegame/layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <variant>
+
+#include "shell/game.h"
+
+namespace gm {
+
+namespace {
+
+template <class... F>
+struct overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+overloaded(F...) -> overloaded<F...>;
+
+// One value of a record as the file carries it. Whole numbers carry the range the game can use, so
+// no file can put an index outside a table or overflow an int.
+template <class Record>
+struct Field {
+    std::variant<std::string Record::*, int Record::*, double Record::*> member;
+    int lo = INT_MIN, hi = INT_MAX;
+};
+
+const Field<Mission> kMissionEntry[] = {
+    {&Mission::missionname},
+    {&Mission::missiondescription},
+    {&Mission::missionmusic, 0, 1},
+    {&Mission::missionfolder},
+};
+
+const Field<Battlefield> kArmy[] = {
+    {&Battlefield::spawncharge},
+    {&Battlefield::spawnrate},
+    {&Battlefield::enemiesleft},
+    {&Battlefield::uniquemode},
+};
+
+const Field<Battlefield> kPurse[] = {
+    {&Battlefield::fluffypoints},
+    {&Battlefield::confusionpoints},
+    {&Battlefield::angerpoints},
+    {&Battlefield::turn},
+};
+
+// The 39 lines of a unit type. minrange and the phrases are not carried: they stay from the scan.
+const Field<UnitType> kUnitBlock[] = {
+    {&UnitType::name},
+    {&UnitType::description},
+    {&UnitType::folder},
+    {&UnitType::placedsounds, 0, 100},
+    {&UnitType::selectedsounds, 0, 100},
+    {&UnitType::attacksounds, 0, 100},
+    {&UnitType::invadesounds, 0, 100},
+    {&UnitType::hurtsounds, 0, 100},
+    {&UnitType::killedsounds, 0, 100},
+    {&UnitType::movesounds, 0, 100},
+    {&UnitType::health},
+    {&UnitType::range},
+    {&UnitType::rof},
+    {&UnitType::kind, 0, 4},
+    {&UnitType::goldattack},
+    {&UnitType::silverattack},
+    {&UnitType::bronzeattack},
+    {&UnitType::goldattackrandom, 0, 1},
+    {&UnitType::silverattackrandom, 0, 1},
+    {&UnitType::bronzeattackrandom, 0, 1},
+    {&UnitType::goldattackdie},
+    {&UnitType::silverattackdie},
+    {&UnitType::bronzeattackdie},
+    {&UnitType::goldarmor},
+    {&UnitType::silverarmor},
+    {&UnitType::bronzearmor},
+    {&UnitType::goldarmorrandom, 0, 1},
+    {&UnitType::silverarmorrandom, 0, 1},
+    {&UnitType::bronzearmorrandom, 0, 1},
+    {&UnitType::goldarmordie},
+    {&UnitType::silverarmordie},
+    {&UnitType::bronzearmordie},
+    {&UnitType::fluffy},
+    {&UnitType::confusion},
+    {&UnitType::anger},
+    {&UnitType::speed},
+    {&UnitType::value},
+    {&UnitType::side, 0, 2},
+    {&UnitType::picture},
+};
+static_assert(std::size(kUnitBlock) == 39);
+
+// The nine numbers of one spot of one path, in file order.
+struct SpotField {
+    std::variant<SpotTable<int> Battlefield::*, SpotTable<double> Battlefield::*, SpotTable<DataValue> Battlefield::*>
+        member;
+    int lo = INT_MIN, hi = INT_MAX;
+};
+
+const SpotField kSpotBlock[] = {
+    {&Battlefield::occupant, 0, kMaxUnits},  // and at most the file's unitcount, checked at the end
+    {&Battlefield::occupantside},
+    {&Battlefield::occupanthealth},
+    {&Battlefield::attackcharge},
+    {&Battlefield::movecharge},
+    {&Battlefield::spotspare},
+    {&Battlefield::fluffytile},
+    {&Battlefield::confusiontile},
+    {&Battlefield::angertile},
+};
+
+// ---- writing
+
+class LineWriter {
+public:
+    // Texts come from single lines; a line break would shift every later value, so none is written.
+    void text(std::string t) {
+        for (char& c : t)
+            if (c == '\r' || c == '\n') c = ' ';
+        lines.push_back(std::move(t));
+    }
+    void number(double v) { lines.push_back(dataline(v)); }
+    void value(const DataValue& v) {
+        if (v.kind == DataValue::Kind::text)
+            text(v.text);
+        else
+            lines.push_back(dataline(v));
+    }
+    template <class Record>
+    void field(const Record& r, const Field<Record>& f) {
+        std::visit(overloaded{
+                       [&](std::string Record::*m) { text(r.*m); },
+                       [&](int Record::*m) { number(r.*m); },
+                       [&](double Record::*m) { number(r.*m); },
+                   },
+                   f.member);
+    }
+    template <class Record, size_t N>
+    void fields(const Record& r, const Field<Record> (&table)[N]) {
+        for (const auto& f : table) field(r, f);
+    }
+    void spot(const Battlefield& bf, const SpotField& f, int path, int spot) {
+        std::visit(overloaded{
+                       [&](SpotTable<int> Battlefield::*m) { number((bf.*m)[path][spot]); },
+                       [&](SpotTable<double> Battlefield::*m) { number((bf.*m)[path][spot]); },
+                       [&](SpotTable<DataValue> Battlefield::*m) { value((bf.*m)[path][spot]); },
+                   },
+                   f.member);
+    }
+
+    std::vector<std::string> lines;
+};
+
+// ---- reading
+
+struct BadFile {};
+
+class LineReader {
+public:
+    explicit LineReader(const std::vector<std::string>& lines) : lines_(lines) {}
+
+    const std::string& text() {
+        if (next_ >= lines_.size()) throw BadFile{};
+        return lines_[next_++];
+    }
+    DataValue value() { return readdata(text()); }
+    // A number; an empty line is a value that was never set, which counts as 0.
+    double fraction() {
+        DataValue v = value();
+        if (v.kind == DataValue::Kind::text) throw BadFile{};
+        return v.as_number();
+    }
+    int whole(int lo, int hi) {
+        double v = fraction();
+        if (v != std::floor(v) || v < lo || v > hi) throw BadFile{};
+        return static_cast<int>(v);
+    }
+    // A count decides how the rest is read, so it must be written out.
+    int count(int limit) {
+        if (next_ < lines_.size() && readdata(lines_[next_]).kind == DataValue::Kind::empty) throw BadFile{};
+        return whole(0, limit);
+    }
+    size_t left() const { return lines_.size() - next_; }
+
+    template <class Record>
+    void field(Record& r, const Field<Record>& f) {
+        std::visit(overloaded{
+                       [&](std::string Record::*m) { r.*m = text(); },
+                       [&](int Record::*m) { r.*m = whole(f.lo, f.hi); },
+                       [&](double Record::*m) { r.*m = fraction(); },
+                   },
+                   f.member);
+    }
+    template <class Record, size_t N>
+    void fields(Record& r, const Field<Record> (&table)[N]) {
+        for (const auto& f : table) field(r, f);
+    }
+    void spot(Battlefield& bf, const SpotField& f, int path, int spot) {
+        std::visit(overloaded{
+                       [&](SpotTable<int> Battlefield::*m) { (bf.*m)[path][spot] = whole(f.lo, f.hi); },
+                       [&](SpotTable<double> Battlefield::*m) { (bf.*m)[path][spot] = fraction(); },
+                       [&](SpotTable<DataValue> Battlefield::*m) { (bf.*m)[path][spot] = value(); },
+                   },
+                   f.member);
+    }
+
+private:
+    const std::vector<std::string>& lines_;
+    size_t next_ = 0;
+};
+
+// ---- handing over
+
+template <class Record>
+void movefield(Record& to, Record& from, const Field<Record>& f) {
+    std::visit([&](auto m) { to.*m = std::move(from.*m); }, f.member);
+}
+template <class Record, size_t N>
+void movefields(Record& to, Record& from, const Field<Record> (&table)[N]) {
+    for (const auto& f : table) movefield(to, from, f);
+}
+
+bool inside_tables(const Game& g) {
+    const Battlefield& bf = g.bf;
+    return bf.maxspots >= 0 && bf.maxspots <= kMaxSpots && bf.pathcount >= 0 && bf.pathcount <= kMaxPaths &&
+           g.units.unitcount >= 0 && g.units.unitcount <= kMaxUnits;
+}
+
+// The entry of the selected mission, or null when the number names no entry of the list.
+template <class Missions>
+auto* selectedentry(Missions& m) {
+    int sel = m.selectedmission;
+    return sel >= 0 && sel <= kMaxMissions ? &m.missions[sel] : nullptr;
+}
+
+}  // namespace
+
+bool refusedversion(const std::string& firstline) {
+    for (const char* old : {"0.7 beta", "0.6 beta", "0.5 beta", "0.4 beta"})
+        if (firstline == old) return true;
+    return false;
+}
+
+std::optional<std::vector<std::string>> savelines(const Game& g) {
+    if (!inside_tables(g)) return std::nullopt;
+    const Battlefield& bf = g.bf;
+    LineWriter out;
+    out.text(g.shell.version);
+    const Mission none;
+    const Mission* m = selectedentry(g.missions);
+    out.fields(m ? *m : none, kMissionEntry);
+    out.number(bf.maxspots);
+    out.number(bf.pathcount);
+    for (int i = 1; i <= bf.maxspots; ++i) {
+        out.number(bf.pathspots[i]);
+        out.text(bf.pathname[i]);
+        for (int j = 1; j <= bf.pathcount; ++j)
+            for (const auto& f : kSpotBlock) out.spot(bf, f, j, i);
+    }
+    out.fields(bf, kArmy);
+    out.number(g.units.unitcount);
+    for (int u = 1; u <= g.units.unitcount; ++u) out.fields(g.units.unittypes[u], kUnitBlock);
+    out.fields(bf, kPurse);
+    out.number(static_cast<double>(bf.List5.size()));
+    for (size_t k = 0; k < bf.List5.size(); ++k) {
+        out.text(bf.List5[k]);
+        out.text(k < bf.List6.size() ? bf.List6[k] : std::string());
+    }
+    return std::move(out.lines);
+}
+
+std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines) {
+    try {
+        auto s = std::make_unique<SavedGame>();
+        Battlefield& bf = s->bf;
+        LineReader in(lines);
+        in.text();  // every first line but the refused ones is read with this layout
+        in.fields(s->mission, kMissionEntry);
+        bf.maxspots = in.count(kMaxSpots);
+        bf.pathcount = in.count(kMaxPaths);
+        for (int i = 1; i <= bf.maxspots; ++i) {
+            bf.pathspots[i] = in.whole(0, kMaxSpots);  // invaders enter there: it must lie inside the table
+            bf.pathname[i] = in.text();
+            for (int j = 1; j <= bf.pathcount; ++j)
+                for (const auto& f : kSpotBlock) in.spot(bf, f, j, i);
+        }
+        in.fields(bf, kArmy);
+        int unitcount = in.count(kMaxUnits);
+        s->units.resize(unitcount);
+        for (auto& u : s->units) in.fields(u, kUnitBlock);
+        in.fields(bf, kPurse);
+        int entries = in.count(static_cast<int>(std::min<size_t>(in.left() / 2, INT_MAX)));
+        if (in.left() != 2 * static_cast<size_t>(entries)) throw BadFile{};
+        for (int k = 0; k < entries; ++k) {
+            bf.List5.push_back(in.text());
+            bf.List6.push_back(in.text());
+        }
+        for (int i = 1; i <= bf.maxspots; ++i)
+            for (int j = 1; j <= bf.pathcount; ++j)
+                if (bf.occupant[j][i] > unitcount) throw BadFile{};
+        return s;
+    } catch (const BadFile&) {
+        return nullptr;
+    }
+}
+
+void takesave(Game& g, SavedGame& s) {
+    Battlefield& bf = g.bf;
+    // Entry 0 is the built-in default map, not a mission of the list: it keeps no saved folder or music.
+    if (g.missions.selectedmission != 0)
+        if (Mission* m = selectedentry(g.missions)) movefields(*m, s.mission, kMissionEntry);
+    bf.maxspots = s.bf.maxspots;
+    bf.pathcount = s.bf.pathcount;
+    for (int i = 1; i <= bf.maxspots; ++i) {
+        bf.pathspots[i] = s.bf.pathspots[i];
+        bf.pathname[i] = std::move(s.bf.pathname[i]);
+        for (int j = 1; j <= bf.pathcount; ++j)
+            for (const auto& f : kSpotBlock)
+                std::visit([&](auto m) { (bf.*m)[j][i] = std::move((s.bf.*m)[j][i]); }, f.member);
+    }
+    movefields(bf, s.bf, kArmy);
+    g.units.unitcount = static_cast<int>(s.units.size());
+    for (int u = 1; u <= g.units.unitcount; ++u) movefields(g.units.unittypes[u], s.units[u - 1], kUnitBlock);
+    movefields(bf, s.bf, kPurse);
+    bf.List5 = std::move(s.bf.List5);
+    bf.List6 = std::move(s.bf.List6);
+    // The cursor is not in the file; keep it on the loaded map so it never names a spot that is not there.
+    Cursor& c = g.cursor;
+    c.cursorpath = std::clamp(c.cursorpath, 1, std::max(bf.pathcount, 1));
+    c.cursorspot = std::clamp(c.cursorspot, 1, std::max(bf.maxspots, 1));
+}
+
+}  // namespace gm

@@ -1,0 +1,37 @@
+// The saved-game file layout: the game in progress as lines, and lines back into a checked scratch copy.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle.h"
+#include "content/content.h"
+
+namespace gm {
+
+struct Game;
+
+// Everything a saved game carries, read and checked before any of it touches the game in progress.
+struct SavedGame {
+    Mission mission;
+    // Geometry, the spot cells 1..maxspots × 1..pathcount, pathspots and pathname 1..maxspots, the army,
+    // the points, turn, and List5/List6. Nothing else of it is used.
+    Battlefield bf;
+    std::vector<UnitType> units;  // type u at units[u - 1]; only the fields the file carries
+};
+
+// The files of earlier versions, whose layouts differ: refused by their first line.
+bool refusedversion(const std::string& firstline);
+
+// The lines of the file for the game in progress; empty when the state lies outside the tables.
+std::optional<std::vector<std::string>> savelines(const Game& g);
+
+// The whole file read and checked; null when any line is missing, malformed or out of range.
+std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines);
+
+// Replaces the game in progress by a checked saved game (its fields are moved out of `saved`).
+void takesave(Game& g, SavedGame& saved);
+
+}  // namespace gm

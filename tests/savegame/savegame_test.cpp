@@ -1,0 +1,503 @@
+// Saved games: the file layout byte for byte, round trips, refused and damaged files, failed saves.
+#include "savegame/savegame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fake/fake.h"
+#include "savegame/layout.h"
+#include "shell/game.h"
+#include "shell/numform.h"
+
+namespace gm {
+namespace {
+
+const char* const kSaved = "Game saved.";
+const char* const kLoaded = "Game loaded.";
+const char* const kSaveError = "Error while saving game.";
+const char* const kLoadError = "Error while loading saved game.";
+const char* const kIncompatible = "This file does not appear to be compatible with the current game version.";
+
+// Files that can be told to fail the way a full disk or a lost folder makes them fail.
+class FlakyFiles : public PosixFiles {
+public:
+    using PosixFiles::PosixFiles;
+    bool write_lines(const std::string& path, const std::vector<std::string>& lines) override {
+        if (!fail_write) return PosixFiles::write_lines(path, lines);
+        PosixFiles::write_lines(path, std::vector<std::string>(lines.begin(), lines.begin() + lines.size() / 2));
+        return false;  // half of it reached the disk
+    }
+    bool rename_file(const std::string& from, const std::string& to) override {
+        return !fail_rename && PosixFiles::rename_file(from, to);
+    }
+    bool fail_write = false, fail_rename = false;
+};
+
+class FlakyPlatform : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+    Files& files() override { return flaky; }
+    FlakyFiles flaky{fs.program_folder()};
+};
+
+struct Table {
+    TempFolder folder;
+    FlakyPlatform fake{folder.path()};
+    std::unique_ptr<Game> game = std::make_unique<Game>(fake);
+    Game& g = *game;
+
+    Table() {
+        std::string error;
+        g.speech.sapivoice = fake.create_voice(error);
+        g.menu.currentmenu = 1;
+    }
+    std::string path(const std::string& name) const { return folder.path() + "/" + name; }
+    std::string said() const {
+        auto s = fake.lines("say: ");
+        return s.empty() ? std::string() : s.back();
+    }
+    bool heard(const std::string& text) const {
+        for (const auto& s : fake.lines("say: "))
+            if (s.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> state() const { return savelines(g).value_or(std::vector<std::string>{"outside"}); }
+};
+
+std::string readbytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writefile(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& l : lines) out << l << "\r\n";
+}
+
+std::vector<std::string> splitlines(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t start = 0, end;
+    while ((end = bytes.find("\r\n", start)) != std::string::npos)
+        out.push_back(bytes.substr(start, end - start)), start = end + 2;
+    return out;
+}
+
+const std::string kFixture = std::string(GM_SOURCE_DIR) + "/tests/savegame/fixtures/small.sav";
+
+// The game the hand-written fixture describes: two paths of two spots on a selected mission.
+void smallgame(Game& g) {
+    g.missions.missioncount = 1;
+    g.missions.selectedmission = 1;
+    g.missions.missions[1] = {"Ford", "Two lanes.", 0, "/game/Missions/Ford"};
+    Battlefield& bf = g.bf;
+    bf.maxspots = 2;
+    bf.pathcount = 2;
+    bf.pathspots[1] = 2, bf.pathspots[2] = 1;
+    bf.pathname[1] = "Upper", bf.pathname[2] = "Lower";
+    bf.occupant[1][1] = 1, bf.occupanthealth[1][1] = 30, bf.attackcharge[1][1] = 0.25, bf.fluffytile[1][1] = 2;
+    bf.confusiontile[2][1] = -3;
+    bf.spotspare[1][2] = DataValue::of(4), bf.angertile[1][2] = 5;
+    bf.occupant[2][2] = 1, bf.occupantside[2][2] = 1, bf.occupanthealth[2][2] = 12.5;
+    bf.attackcharge[2][2] = 1.0 / 3, bf.movecharge[2][2] = 0.5, bf.spotspare[2][2] = DataValue::of_text("kept");
+    bf.spawncharge = 0.5, bf.spawnrate = 0.75, bf.enemiesleft = 19, bf.uniquemode = 0;
+    g.units.unitcount = 1;
+    UnitType& u = g.units.unittypes[1];
+    u.name = "Fen troll", u.description = "Slow and strong.", u.folder = "/game/Units/Fen troll";
+    u.placedsounds = 2, u.selectedsounds = 1, u.attacksounds = 3, u.invadesounds = 0, u.hurtsounds = 4;
+    u.killedsounds = 5, u.movesounds = 6;
+    u.health = 40, u.range = 2, u.rof = 1.5, u.kind = 0;
+    u.goldattack = 7, u.silverattack = 8, u.bronzeattack = 9;
+    u.goldattackrandom = 1, u.silverattackrandom = 0, u.bronzeattackrandom = 1;
+    u.goldattackdie = 6, u.silverattackdie = 0, u.bronzeattackdie = 4;
+    u.goldarmor = 10, u.silverarmor = -5, u.bronzearmor = 15;
+    u.goldarmorrandom = 0, u.silverarmorrandom = 1, u.bronzearmorrandom = 0;
+    u.goldarmordie = 0, u.silverarmordie = 3, u.bronzearmordie = 0;
+    u.fluffy = 20, u.confusion = 30, u.anger = 50, u.speed = 0.5, u.value = 123, u.side = 2, u.picture = 0;
+    bf.fluffypoints = 100, bf.confusionpoints = 70.5, bf.angerpoints = -2, bf.turn = 3;
+    bf.List5 = {"At Upper, spot 2, Fen troll strikes.", "Fen troll dies."};
+    bf.List6 = {"/game/Units/Fen troll/attack1.mp3", "/game/Units/Fen troll/killed2.mp3"};
+}
+
+// Every value the file carries, named, as an independent account of the layout.
+std::vector<std::string> carried(const Game& g) {
+    std::vector<std::string> v;
+    auto add = [&](const std::string& name, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+            v.push_back(name + "=" + value);
+        else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, DataValue>)
+            v.push_back(name + "=" + std::to_string(static_cast<int>(value.kind)) + ":" + numtext(value.number) +
+                        value.text);
+        else
+            v.push_back(name + "=" + numtext(value));  // equal to 15 significant digits
+    };
+    const Battlefield& bf = g.bf;
+    const Mission& m = g.missions.missions[g.missions.selectedmission];
+    add("missionname", m.missionname), add("missiondescription", m.missiondescription);
+    add("missionmusic", m.missionmusic), add("missionfolder", m.missionfolder);
+    add("maxspots", bf.maxspots), add("pathcount", bf.pathcount);
+    for (int i = 1; i <= bf.maxspots; ++i) {
+        std::string at = "[" + std::to_string(i) + "]";
+        add("pathspots" + at, bf.pathspots[i]), add("pathname" + at, bf.pathname[i]);
+        for (int j = 1; j <= bf.pathcount; ++j) {
+            at = "[" + std::to_string(j) + "][" + std::to_string(i) + "]";
+            add("occupant" + at, bf.occupant[j][i]), add("occupantside" + at, bf.occupantside[j][i]);
+            add("occupanthealth" + at, bf.occupanthealth[j][i]), add("attackcharge" + at, bf.attackcharge[j][i]);
+            add("movecharge" + at, bf.movecharge[j][i]), add("spotspare" + at, bf.spotspare[j][i]);
+            add("fluffytile" + at, bf.fluffytile[j][i]), add("confusiontile" + at, bf.confusiontile[j][i]);
+            add("angertile" + at, bf.angertile[j][i]);
+        }
+    }
+    add("spawncharge", bf.spawncharge), add("spawnrate", bf.spawnrate), add("enemiesleft", bf.enemiesleft);
+    add("uniquemode", bf.uniquemode), add("unitcount", g.units.unitcount);
+    for (int n = 1; n <= g.units.unitcount; ++n) {
+        const UnitType& u = g.units.unittypes[n];
+#define CARRY(f) add(std::to_string(n) + "." #f, u.f)
+        CARRY(name), CARRY(description), CARRY(folder), CARRY(placedsounds), CARRY(selectedsounds);
+        CARRY(attacksounds), CARRY(invadesounds), CARRY(hurtsounds), CARRY(killedsounds), CARRY(movesounds);
+        CARRY(health), CARRY(range), CARRY(rof), CARRY(kind), CARRY(goldattack), CARRY(silverattack);
+        CARRY(bronzeattack), CARRY(goldattackrandom), CARRY(silverattackrandom), CARRY(bronzeattackrandom);
+        CARRY(goldattackdie), CARRY(silverattackdie), CARRY(bronzeattackdie), CARRY(goldarmor);
+        CARRY(silverarmor), CARRY(bronzearmor), CARRY(goldarmorrandom), CARRY(silverarmorrandom);
+        CARRY(bronzearmorrandom), CARRY(goldarmordie), CARRY(silverarmordie), CARRY(bronzearmordie);
+        CARRY(fluffy), CARRY(confusion), CARRY(anger), CARRY(speed), CARRY(value), CARRY(side), CARRY(picture);
+#undef CARRY
+    }
+    add("fluffypoints", bf.fluffypoints), add("confusionpoints", bf.confusionpoints);
+    add("angerpoints", bf.angerpoints), add("turn", bf.turn);
+    for (size_t k = 0; k < bf.List5.size(); ++k) add("List5", bf.List5[k]);
+    for (size_t k = 0; k < bf.List6.size(); ++k) add("List6", bf.List6[k]);
+    return v;
+}
+
+// A unit type whose every carried field differs from a fresh record's.
+UnitType sampleunit(int n) {
+    UnitType u;
+    u.name = "Type " + std::to_string(n), u.description = "Described " + std::to_string(n);
+    u.folder = "/game/Units/Type " + std::to_string(n);
+    u.placedsounds = n % 7 + 1, u.selectedsounds = n % 5 + 1, u.attacksounds = 9, u.invadesounds = 8;
+    u.hurtsounds = 7, u.killedsounds = 6, u.movesounds = 100;
+    u.health = 10 + n, u.range = n % 9 + 2, u.rof = 1.0 / (n + 2), u.kind = n % 5, u.speed = 2.0 / 3;
+    u.goldattack = n, u.silverattack = n + 1, u.bronzeattack = n + 2;
+    u.goldattackrandom = 1, u.silverattackrandom = 1, u.bronzeattackrandom = 1;
+    u.goldattackdie = 3, u.silverattackdie = 4, u.bronzeattackdie = 5;
+    u.goldarmor = -20, u.silverarmor = 100, u.bronzearmor = 7;
+    u.goldarmorrandom = 1, u.silverarmorrandom = 1, u.bronzearmorrandom = 1;
+    u.goldarmordie = 2, u.silverarmordie = 12, u.bronzearmordie = 20;
+    u.fluffy = 11 * n, u.confusion = -4, u.anger = 99, u.value = 1000 + n, u.side = n % 3, u.picture = n - 1;
+    return u;
+}
+
+struct MapCase {
+    const char* what;
+    int selected;
+    int spots, paths;
+};
+const MapCase kMaps[] = {
+    {"the default map", 0, 10, 4},
+    {"a mission", 2, 14, 6},
+    {"a mission with more paths than spots", 1, 3, 5},
+};
+
+void ingame(Game& g, const MapCase& c) {
+    Battlefield& bf = g.bf;
+    g.missions.missioncount = 2;
+    g.missions.selectedmission = c.selected;
+    if (c.selected) g.missions.missions[c.selected] = {"Bridge", "A long bridge.", 1, "/game/Missions/Bridge"};
+    bf.maxspots = c.spots, bf.pathcount = c.paths;
+    const char* names[] = {"", "North", "East", "South", "West"};
+    for (int p = 1; p <= std::max(c.spots, c.paths); ++p) {
+        bf.pathspots[p] = c.selected ? c.spots - p % 3 : 10;  // missions have shorter paths
+        bf.pathname[p] = c.selected ? "Lane " + std::to_string(p) : p <= 4 ? names[p] : "";
+        for (int s = 1; s <= c.spots; ++s) {
+            double amount = s < 10 ? 2 + 3 * ((s - 1) / 3) : 0;
+            (s % 3 == 1 ? bf.fluffytile : s % 3 == 2 ? bf.confusiontile : bf.angertile)[p][s] = amount;
+        }
+    }
+    g.units.unitcount = 3;
+    for (int n = 1; n <= 3; ++n) g.units.unittypes[n] = sampleunit(n);
+    struct Unit {
+        int path, spot, type, side;
+        double health, attack, move;
+    };
+    const Unit units[] = {
+        {1, 1, 1, 0, 25, 1.0 / 3, 0}, {2, 3, 2, 1, 12.5, 0.7, 2.0 / 3}, {c.paths, c.spots, 3, 1, 99, 0.1 + 0.2, 1e-7}};
+    for (const auto& u : units) {
+        bf.occupant[u.path][u.spot] = u.type, bf.occupantside[u.path][u.spot] = u.side;
+        bf.occupanthealth[u.path][u.spot] = u.health;
+        bf.attackcharge[u.path][u.spot] = u.attack, bf.movecharge[u.path][u.spot] = u.move;
+    }
+    bf.spotspare[1][2] = DataValue::of(-2.5);
+    bf.spotspare[2][1] = DataValue::of_text("old note");
+    bf.spawncharge = 0.1 + 0.2, bf.spawnrate = 0.75, bf.enemiesleft = 1000000, bf.uniquemode = 1;
+    bf.fluffypoints = 70.25, bf.confusionpoints = -3, bf.angerpoints = 1e15, bf.turn = 12;
+    bf.List5 = {"Turn 12.", "At North, spot 3, a goblin strikes.", ""};
+    bf.List6 = {"/sounds/turn.mp3", "/game/Units/Goblin/attack2.mp3", "/sounds/none.mp3"};
+}
+
+// A game the loaded file must replace: other values everywhere, a scanned unit table with phrases.
+void othergame(Game& g, int selected) {
+    g.missions.missioncount = 2;
+    g.missions.selectedmission = selected;
+    for (int p = 1; p <= kMaxPaths; ++p) g.bf.pathname[p] = "Old " + std::to_string(p), g.bf.pathspots[p] = 7;
+    g.bf.maxspots = 7, g.bf.pathcount = 2;
+    g.bf.List5 = {"stale"}, g.bf.List6 = {"stale.mp3"};
+    g.units.unitcount = 4;
+    for (int n = 1; n <= 4; ++n) {
+        g.units.unittypes[n].minrange = n;
+        g.units.unittypes[n].attackphrases.items = {{"[1]", "$n bites $t"}};
+    }
+    g.cursor = {140, 30};
+}
+
+TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
+    for (const auto& c : kMaps) {
+        SCOPED_TRACE(c.what);
+        Table from, to;
+        ingame(from.g, c);
+        std::string file = from.path("game one");
+        savegame(from.g, file);
+        EXPECT_EQ(from.said(), kSaved);
+        EXPECT_EQ(from.g.menu.currentmenu, 0);
+
+        othergame(to.g, c.selected);
+        loadgame(to.g, file);
+        EXPECT_EQ(to.said(), kLoaded);
+        EXPECT_EQ(carried(to.g), carried(from.g));
+        EXPECT_EQ(to.g.bf.List5, from.g.bf.List5);
+        EXPECT_EQ(to.g.bf.List6, from.g.bf.List6);
+        EXPECT_EQ(to.g.menu.currentmenu, 0);
+        EXPECT_EQ(to.g.menu.menuchoice, 0);
+        EXPECT_EQ(to.g.menu.returnmenu, 0);
+        // What the file does not carry stays from the unit scan; the cursor stays on the map.
+        EXPECT_EQ(to.g.units.unittypes[2].minrange, 2);
+        EXPECT_EQ(to.g.units.unittypes[2].attackphrases.items[0].text, "$n bites $t");
+        EXPECT_EQ(to.g.cursor.cursorpath, c.paths);
+        EXPECT_EQ(to.g.cursor.cursorspot, c.spots);
+        // pathspots and pathname travel by spot index: entries of paths beyond maxspots are kept.
+        for (int p = c.spots + 1; p <= c.paths; ++p) EXPECT_EQ(to.g.bf.pathname[p], "Old " + std::to_string(p));
+        // The default map is no entry of the mission list: nothing from the file lands in entry 0.
+        if (c.selected == 0) {
+            EXPECT_EQ(to.g.missions.missions[0].missionfolder, "");
+        }
+    }
+}
+
+TEST(SavedGame, WritesTheLayoutByteForByte) {
+    Table t;
+    smallgame(t.g);
+    savegame(t.g, t.path("small"));
+    EXPECT_EQ(readbytes(t.path("small")), readbytes(kFixture));
+
+    Table back;
+    back.g.missions.selectedmission = 1;
+    loadgame(back.g, kFixture);
+    EXPECT_EQ(back.said(), kLoaded);
+    EXPECT_EQ(carried(back.g), carried(t.g));
+}
+
+TEST(SavedGame, LargestMapLoadsAndOneMoreSpotOrTypeIsRefused) {
+    Table t;
+    Battlefield& bf = t.g.bf;
+    bf.maxspots = kMaxSpots, bf.pathcount = kMaxPaths;
+    t.g.units.unitcount = kMaxUnits;
+    for (int n = 1; n <= kMaxUnits; ++n) t.g.units.unittypes[n] = sampleunit(n);
+    for (int p = 1; p <= kMaxPaths; ++p)
+        for (int s = 1; s <= kMaxSpots; ++s) bf.occupant[p][s] = (p * s) % kMaxUnits + 1, bf.occupanthealth[p][s] = s;
+    savegame(t.g, t.path("largest"));
+    Table back;
+    loadgame(back.g, t.path("largest"));
+    ASSERT_EQ(back.said(), kLoaded);
+    EXPECT_EQ(back.state(), t.state());
+
+    auto lines = splitlines(readbytes(t.path("largest")));
+    const size_t spotblock = 2 + 9 * kMaxPaths, firstspot = 7, lastspot = firstspot + (kMaxSpots - 1) * spotblock;
+    auto morespots = lines;
+    morespots[5] = dataline(kMaxSpots + 1);
+    morespots.insert(morespots.begin() + lastspot + spotblock, lines.begin() + lastspot,
+                     lines.begin() + lastspot + spotblock);
+    const size_t unitcountline = firstspot + kMaxSpots * spotblock + 4;
+    auto moretypes = lines;
+    moretypes[unitcountline] = dataline(kMaxUnits + 1);
+    moretypes.insert(moretypes.begin() + unitcountline + 1, lines.begin() + unitcountline + 1,
+                     lines.begin() + unitcountline + 40);
+    for (const auto* damaged : {&morespots, &moretypes}) {
+        writefile(t.path("too big"), *damaged);
+        auto before = back.state();
+        loadgame(back.g, t.path("too big"));
+        EXPECT_EQ(back.said(), kLoadError);
+        EXPECT_EQ(back.state(), before);
+    }
+}
+
+TEST(SavedGame, EmptyReportIsOneZeroLine) {
+    Table t;
+    smallgame(t.g);
+    t.g.bf.List5.clear(), t.g.bf.List6.clear();
+    savegame(t.g, t.path("quiet"));
+    auto lines = splitlines(readbytes(t.path("quiet")));
+    ASSERT_EQ(lines.size(), 96u);
+    EXPECT_EQ(lines.back(), " 0 ");
+
+    Table back;
+    back.g.bf.List5 = {"stale"}, back.g.bf.List6 = {"stale.mp3"};
+    loadgame(back.g, t.path("quiet"));
+    EXPECT_EQ(back.said(), kLoaded);
+    EXPECT_TRUE(back.g.bf.List5.empty());
+    EXPECT_TRUE(back.g.bf.List6.empty());
+}
+
+TEST(SavedGame, EarlierVersionsAreRefusedWithTheirBoxAndChangeNothing) {
+    auto fixture = splitlines(readbytes(kFixture));
+    for (const char* old : {"0.7 beta", "0.6 beta", "0.5 beta", "0.4 beta"}) {
+        SCOPED_TRACE(old);
+        Table t;
+        ingame(t.g, kMaps[0]);
+        auto before = t.state();
+        auto lines = fixture;
+        lines[0] = old;
+        writefile(t.path("old"), lines);
+        loadgame(t.g, t.path("old"));
+        EXPECT_TRUE(t.heard(kIncompatible));
+        EXPECT_FALSE(t.heard(kLoaded));
+        EXPECT_EQ(t.state(), before);
+        EXPECT_EQ(t.g.menu.currentmenu, 1);
+
+        savegame(t.g, t.path("old"));
+        EXPECT_EQ(t.said(), kSaved);
+        EXPECT_EQ(splitlines(readbytes(t.path("old"))), before);
+    }
+}
+
+TEST(SavedGame, FirstLineOtherThanARefusedVersionIsReadWithTheLayout) {
+    auto lines = splitlines(readbytes(kFixture));
+    lines[0] = "0.9 gamma";
+    Table t;
+    writefile(t.path("newer"), lines);
+    loadgame(t.g, t.path("newer"));
+    EXPECT_EQ(t.said(), kLoaded);
+    EXPECT_EQ(t.g.bf.pathname[2], "Lower");
+}
+
+// Every way a file can fail leaves the game in progress exactly as it was and the menu open.
+void expectrefused(Table& t, const std::vector<std::string>& file, const std::string& what) {
+    SCOPED_TRACE(what);
+    auto before = t.state();
+    auto menu = t.g.menu.currentmenu;
+    writefile(t.path("damaged"), file);
+    loadgame(t.g, t.path("damaged"));
+    EXPECT_EQ(t.said(), kLoadError);
+    EXPECT_EQ(t.state(), before);
+    EXPECT_EQ(t.g.menu.currentmenu, menu);
+}
+
+TEST(SavedGame, FileCutShortAfterAnyLineChangesNothing) {
+    auto lines = splitlines(readbytes(kFixture));
+    Table t;
+    ingame(t.g, kMaps[1]);
+    for (size_t keep = 0; keep < lines.size(); ++keep)
+        expectrefused(t, std::vector<std::string>(lines.begin(), lines.begin() + keep),
+                      std::to_string(keep) + " lines");
+}
+
+TEST(SavedGame, DamagedValuesChangeNothing) {
+    // Line numbers of the fixture (from 0): 5 maxspots, 6 pathcount, 9 the first occupant, 38 the
+    // occupant of path 2 spot 2, 51 unitcount, 62 the type's health, 65 its kind, 95 the report count.
+    struct Damage {
+        size_t line;
+        const char* value;
+        const char* what;
+    };
+    const Damage cases[] = {
+        {5, "", "maxspots never set"},
+        {5, "two", "maxspots as text"},
+        {6, " 1.5 ", "a fractional pathcount"},
+        {6, " 36 ", "more paths than the table holds"},
+        {38, " 2 ", "an occupant beyond the file's unit types"},
+        {9, "-1 ", "a negative occupant"},
+        {51, "-1 ", "a negative unitcount"},
+        {65, " 5 ", "a kind that does not exist"},
+        {65, " 1E+10 ", "a kind too large for its field"},
+        {62, " many ", "health as text"},
+        {95, " 3 ", "a report count beyond the lines that follow"},
+        {95, " 1 ", "a report count short of the lines that follow"},
+    };
+    auto lines = splitlines(readbytes(kFixture));
+    Table t;
+    ingame(t.g, kMaps[0]);
+    for (const auto& c : cases) {
+        auto damaged = lines;
+        damaged[c.line] = c.value;
+        expectrefused(t, damaged, c.what);
+    }
+    expectrefused(t, {"name=Goblin", "health=20", "range=1-3", "rof=1", "gold attack=4r6"}, "a unit file");
+
+    auto before = t.state();
+    loadgame(t.g, t.path("no such file"));
+    EXPECT_EQ(t.said(), kLoadError);
+    EXPECT_EQ(t.state(), before);
+}
+
+TEST(SavedGame, NeverSetNumbersReadAsZeroAndSpotspareKeepsItsKind) {
+    auto lines = splitlines(readbytes(kFixture));
+    lines[9] = "";   // the first occupant
+    lines[11] = "";  // its health
+    lines[94] = "";  // turn
+    Table t;
+    writefile(t.path("sparse"), lines);
+    loadgame(t.g, t.path("sparse"));
+    ASSERT_EQ(t.said(), kLoaded);
+    EXPECT_EQ(t.g.bf.occupant[1][1], 0);
+    EXPECT_EQ(t.g.bf.occupanthealth[1][1], 0);
+    EXPECT_EQ(t.g.bf.turn, 0);
+    EXPECT_EQ(t.g.bf.spotspare[1][1], DataValue{});
+    EXPECT_EQ(t.g.bf.spotspare[1][2], DataValue::of(4));
+    EXPECT_EQ(t.g.bf.spotspare[2][2], DataValue::of_text("kept"));
+}
+
+TEST(SavedGame, FailedSaveSaysSoAndASaveAfterItWorks) {
+    Table t;
+    smallgame(t.g);
+    t.folder.write("afile", "not a folder");
+    for (const char* bad : {"afile/game", "no such folder/game"}) {
+        SCOPED_TRACE(bad);
+        savegame(t.g, t.path(bad));
+        EXPECT_EQ(t.said(), kSaveError);
+        EXPECT_EQ(t.g.menu.currentmenu, 1);
+    }
+    EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), std::vector<std::string>{"afile"});
+    savegame(t.g, t.path("game"));
+    EXPECT_EQ(t.said(), kSaved);
+    EXPECT_EQ(readbytes(t.path("game")), readbytes(kFixture));
+}
+
+TEST(SavedGame, FailedSaveLeavesTheEarlierFileWholeAndNoTemporaryFile) {
+    for (bool rename_fails : {false, true}) {
+        SCOPED_TRACE(rename_fails ? "rename fails" : "writing fails");
+        Table t;
+        smallgame(t.g);
+        t.folder.write("game", "an earlier save\r\n");
+        t.folder.write("game.saving", "a file of the player's that happens to have this name\r\n");
+        t.fake.flaky.fail_write = !rename_fails;
+        t.fake.flaky.fail_rename = rename_fails;
+        savegame(t.g, t.path("game"));
+        EXPECT_EQ(t.said(), kSaveError);
+        EXPECT_EQ(t.g.menu.currentmenu, 1);
+        EXPECT_EQ(t.folder.read("game"), "an earlier save\r\n");
+        EXPECT_EQ(t.folder.read("game.saving"), "a file of the player's that happens to have this name\r\n");
+        EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), (std::vector<std::string>{"game", "game.saving"}));
+
+        t.fake.flaky.fail_write = t.fake.flaky.fail_rename = false;
+        savegame(t.g, t.path("game"));
+        EXPECT_EQ(t.said(), kSaved);
+        EXPECT_EQ(readbytes(t.path("game")), readbytes(kFixture));
+        EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), (std::vector<std::string>{"game", "game.saving"}));
+    }
+}
+
+}  // namespace
+}  // namespace gm
