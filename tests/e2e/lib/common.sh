@@ -1,0 +1,128 @@
+# Shared helpers of the end-to-end scripts: a private X server, a private speech daemon, the program
+# in a scratch copy of its folder, and the cleanup of everything they started.
+
+e2e_work=""
+e2e_pids=()       # processes to end on exit, each the leader of its own process group
+game_pid=""
+
+e2e_skip_unless() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed"
+            exit 0
+        fi
+    done
+}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$e2e_work" ]; then
+        local f
+        for f in "$e2e_work"/game.out "$e2e_work"/game/debuglog.txt; do
+            [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; tail -n 30 "$f" >&2; }
+        done
+    fi
+    exit 1
+}
+
+e2e_cleanup() {
+    [ -n "${E2E_KEEP:-}" ] && cp -r "$e2e_work" /tmp/e2e-kept
+    local pid
+    for pid in "${e2e_pids[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null
+    done
+    for pid in "${e2e_pids[@]}"; do
+        for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL -- "-$pid" 2>/dev/null
+    done
+    [ -n "$e2e_work" ] && rm -rf "$e2e_work"
+}
+
+# Usage: e2e_begin PROGRAM_FOLDER. Copies the program folder into a scratch folder, so the build's
+# own folder never sees the test's progress.ini or logs.
+e2e_begin() {
+    [ -x "$1/grindlemoor" ] || { echo "FAIL: no program at $1/grindlemoor" >&2; exit 1; }
+    e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/grindlemoor-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
+    cp -a "$1" "$e2e_work/game"
+    rm -f "$e2e_work/game/progress.ini" "$e2e_work/game/debuglog.txt"
+}
+
+# Runs a command in its own process group and remembers it for the cleanup; sets started_pid.
+e2e_start() {
+    setsid "$@" &
+    started_pid=$!
+    e2e_pids+=("$started_pid")
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+e2e_until() {
+    local tenths=$1
+    shift
+    local i
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# A private X server on a free display; exports DISPLAY.
+e2e_start_x() {
+    local fifo="$e2e_work/displayfd"
+    : >"$fifo"
+    e2e_start Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo"
+    e2e_until 100 test -s "$fifo" || e2e_fail "Xvfb did not start"
+    DISPLAY=":$(head -n 1 "$fifo")"
+    export DISPLAY
+}
+
+# A private speech daemon that speaks into no sound card and logs every text it is given in
+# $e2e_work/speechd/protocol.log; exports SPEECHD_ADDRESS. Nothing is ever autospawned.
+e2e_start_speechd() {
+    local d="$e2e_work/speechd"
+    mkdir -p "$d/conf/modules" "$d/logs"
+    [ -f /etc/speech-dispatcher/modules/espeak-ng.conf ] && cp /etc/speech-dispatcher/modules/espeak-ng.conf "$d/conf/modules/"
+    cat >"$d/conf/speechd.conf" <<CONF
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CustomLogFile "protocol" "$d/protocol.log"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+CONF
+    e2e_start speech-dispatcher -s -t 0 -C "$d/conf" -S "$d/sock" -c unix_socket -L "$d/logs" -P "$d/pid" \
+        >"$d/daemon.out" 2>&1
+    e2e_until 100 test -S "$d/sock" || e2e_fail "the private speech-dispatcher did not start"
+    export SPEECHD_ADDRESS="unix_socket:$d/sock"
+    export SPEECHD_CMD=/bin/false
+}
+
+# Starts the program from its scratch folder with silent audio; sets game_pid.
+e2e_start_game() {
+    export SDL_AUDIODRIVER=dummy
+    e2e_start "$e2e_work/game/grindlemoor" >"$e2e_work/game.out" 2>&1
+    game_pid=$started_pid
+}
+
+# Closes the game's window the way a window manager's close button does, and checks that the game
+# then ends by itself with status 0. A bare X server has no window manager to send the close
+# request; SDL turns SIGTERM into the very quit event the close request becomes.
+e2e_close_game() {
+    kill -TERM "$game_pid" 2>/dev/null
+    game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+    e2e_until 100 game_gone || e2e_fail "the game still runs after its window was closed"
+    wait "$game_pid"
+    local status=$?
+    [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status after its window was closed"
+}
+
+# The program's window id, once it is mapped.
+e2e_game_window() {
+    timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" --name "." 2>/dev/null | head -n 1
+}
+
+e2e_title_is() {
+    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program in a real (virtual) window, speaking through its title: the welcome appears there,
+# Tab moves on to the next speech mode and rewrites progress.ini, and closing the window ends it.
+# Usage: welcome_title.sh PROGRAM_FOLDER BUILD_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/common.sh"
+
+welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+
+e2e_skip_unless Xvfb xdotool
+e2e_begin "$1"
+# Title speech (mode 1) at the default rate, as progress.ini stores them.
+printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"
+
+e2e_start_x
+# With a voice to open, start-up raises no message box that would cover the welcome. Without the
+# daemon installed the boxes are closed below, each with Escape.
+if command -v speech-dispatcher >/dev/null 2>&1; then
+    e2e_start_speechd
+else
+    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
+fi
+e2e_start_game
+
+win=$(e2e_game_window)
+[ -n "$win" ] || e2e_fail "the game's window did not appear"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+
+for _ in 1 2 3 4 5; do
+    e2e_until 30 e2e_title_is "$win" "$welcome" && break
+    xdotool key Escape
+done
+e2e_title_is "$win" "$welcome" || e2e_fail "the title is \"$(xdotool getwindowname "$win")\", not the welcome"
+
+xdotool key Tab
+mode_is_2() { [ "$(head -n 1 "$e2e_work/game/progress.ini" | tr -d '\r')" = " 2 " ]; }
+e2e_until 100 mode_is_2 || e2e_fail "progress.ini after Tab: $(od -c "$e2e_work/game/progress.ini" | head -n 3)"
+[ "$(tr -d '\r' <"$e2e_work/game/progress.ini")" = "$(printf ' 2 \n 7 ')" ] ||
+    e2e_fail "progress.ini should hold mode 2 and rate 7: $(od -c "$e2e_work/game/progress.ini" | head -n 3)"
+
+e2e_close_game
+echo "PASS: welcome in the title, Tab saved mode 2, closing the window ended the game"
