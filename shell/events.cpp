@@ -11,7 +11,9 @@ namespace {
 
 // The music loop runs after every handled event instead of on a 1 ms timer: it restarts the mission
 // music within moments of a channel's end and costs nothing while the window is idle.
-void tick(Game& g) { quietly([&] { timer1(g); }); }
+void tick(Game& g) {
+    quietly([&] { timer1(g); });
+}
 
 int milliseconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -36,8 +38,11 @@ void dispatch(Game& g, const Event& e) {
             case EventKind::timer:
                 if (e.timer == kHolderTimer) g.shell.holderinterval = 0;
                 break;
-            case EventKind::channel_ended: break;  // the tick below is what serves it
-            case EventKind::quit: g.shell.quitting = true; break;
+            case EventKind::channel_ended:
+                break;  // the tick below is what serves it
+            case EventKind::quit:
+                g.shell.quitting = true;
+                break;
         }
     });
     tick(g);

@@ -18,7 +18,7 @@ void quietly(F&& f) {
 
 // Runs f; the description of a failure comes back (empty when f succeeded).
 template <typename F>
-std::string guarded(F&& f) {
+std::string failureof(F&& f) {
     try {
         std::forward<F>(f)();
         return {};

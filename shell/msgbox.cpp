@@ -9,8 +9,8 @@ namespace gm {
 
 namespace {
 
-constexpr Rgb kBody{224, 224, 224}, kFrame{0, 0, 0}, kTitleBar{0, 0, 128}, kTitleText{255, 255, 255},
-    kText{0, 0, 0}, kIcon{192, 0, 0};
+constexpr Rgb kBody{224, 224, 224}, kFrame{0, 0, 0}, kTitleBar{0, 0, 128}, kTitleText{255, 255, 255}, kText{0, 0, 0},
+    kIcon{192, 0, 0};
 // The window's font is not measured here; these are generous sizes for it.
 constexpr int kCharWidth = 9, kLineHeight = 20, kPad = 12, kTitleHeight = 24, kButtonW = 80, kButtonH = 26,
               kIconSize = 32;
@@ -116,6 +116,10 @@ void drawmsgbox(Game& g) {
 }
 
 void msgbox(Game& g, const std::string& text, const std::string& title, bool error_icon) {
+    if (g.shell.deferboxes) {
+        g.shell.deferred.push_back({text, title, error_icon});
+        return;
+    }
     g.shell.boxes.push_back({text, title, error_icon});
     ++g.shell.msgbox_depth;
     drawmsgbox(g);

@@ -24,7 +24,7 @@ std::string fifteen_digits(double v) {
     char sign = s[e + 1];
     std::string digits = s.substr(e + 2);
     while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
-    if (digits.size() < 2) digits.insert(0, "0");
+    if (digits.size() < 2) digits = "0" + digits;  // (insert trips a false -Wrestrict in g++ 12 -O2)
     return mantissa + "E" + sign + digits;
 }
 
@@ -58,9 +58,12 @@ std::string dataline(double value) {
 
 std::string dataline(const DataValue& value) {
     switch (value.kind) {
-        case DataValue::Kind::empty: return "";
-        case DataValue::Kind::number: return dataline(value.number);
-        case DataValue::Kind::text: return value.text;
+        case DataValue::Kind::empty:
+            return "";
+        case DataValue::Kind::number:
+            return dataline(value.number);
+        case DataValue::Kind::text:
+            return value.text;
     }
     return "";
 }

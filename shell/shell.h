@@ -32,10 +32,14 @@ struct OpenBox {
 struct ShellState {
     std::string version = kVersion;
     int founddevice = 0;
-    int holderinterval = 0;  // milliseconds while a hold waits; the holder timer sets it to 0
-    bool quitting = false;   // the window is closing: every waiting loop gives up
-    int msgbox_depth = 0;    // message boxes open (one inside another's wait is possible)
+    int holderinterval = 0;      // milliseconds while a hold waits; the holder timer sets it to 0
+    bool quitting = false;       // the window is closing: every waiting loop gives up
+    int msgbox_depth = 0;        // message boxes open (one inside another's wait is possible)
     std::vector<OpenBox> boxes;  // the open message boxes, innermost last
+    // Early in start-up no speech output exists yet: boxes wait here until one does, so that every
+    // start-up error is heard, not only shown.
+    bool deferboxes = false;
+    std::vector<OpenBox> deferred;
 };
 
 // Timer ids of Events::start_timer.
@@ -51,7 +55,7 @@ void pump(Game& g);
 void dispatch(Game& g, const Event& e);
 // The program's life after start-up: wait for events and handle them until the window closes.
 void run(Game& g);
-void loadprogress(Game& g);   // may throw std::runtime_error when progress.ini is unreadable or short
+void loadprogress(Game& g);  // may throw std::runtime_error when progress.ini is unreadable or short
 bool saveprogress(Game& g);
 // The main window's title as start-up sets it.
 std::string form_title(const Game& g);

@@ -48,14 +48,21 @@ void reader_queues(Game& g, const std::string& tempm) {
 
 void sayit(Game& g, const std::string& tempm) {
     switch (g.speech.speechmode) {
-        case 0: voice_speaks(g, tempm); break;
-        case 1: title_shows(g, tempm); break;
+        case 0:
+            voice_speaks(g, tempm);
+            break;
+        case 1:
+            title_shows(g, tempm);
+            break;
         case 2:
             title_shows(g, tempm);
             chord_reads_title(g);
             break;
-        case 3: reader_queues(g, tempm); break;
-        default: break;  // a damaged settings file: nothing can be delivered until Tab picks a mode
+        case 3:
+            reader_queues(g, tempm);
+            break;
+        default:
+            break;  // a damaged settings file: nothing can be delivered until Tab picks a mode
     }
 }
 

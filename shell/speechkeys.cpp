@@ -11,8 +11,8 @@ namespace gm {
 namespace {
 
 struct Mode {
-    const char* cue;       // the sound that names the mode
-    bool restores_title;   // the caption modes leave spoken text in the title; the others put it back
+    const char* cue;      // the sound that names the mode
+    bool restores_title;  // the caption modes leave spoken text in the title; the others put it back
 };
 constexpr Mode kModes[] = {
     {cue::sapi, true},
@@ -47,7 +47,7 @@ void nextmode(Game& g) {
     } else {
         g.speech.speechmode = next;
         if (kModes[next].restores_title) restoretitle(g);
-        quietly([&] { playwav(g, kModes[next].cue); });
+        quietly([&] { playwav(g, programpath(g, kModes[next].cue)); });
     }
     remember(g);
 }
@@ -71,11 +71,8 @@ struct SpeechKey {
     void (*action)(Game&);
 };
 constexpr SpeechKey kSpeechKeys[] = {
-    {vk::tab, nextmode},
-    {vk::plus, raiserate},
-    {vk::numpad_plus, raiserate},
-    {vk::minus, lowerrate},
-    {vk::numpad_minus, lowerrate},
+    {vk::tab, nextmode},    {vk::plus, raiserate},         {vk::numpad_plus, raiserate},
+    {vk::minus, lowerrate}, {vk::numpad_minus, lowerrate},
 };
 
 }  // namespace

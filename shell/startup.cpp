@@ -16,12 +16,16 @@ public:
     explicit Startup(Game& g) : g(g) {}
 
     void run() {
+        g.shell.deferboxes = true;
         for (auto step : kSteps) {
-            std::string failure = guarded([&] { (this->*step)(); });
-            if (failure.empty()) continue;
-            log("ERROR: " + failure);
-            msgbox(g, failure);
+            std::string failure = failureof([&] { (this->*step)(); });
+            if (!failure.empty()) {
+                log("ERROR: " + failure);
+                msgbox(g, failure);
+            }
+            if (step == &Startup::loadsettings) showdeferred();
         }
+        showdeferred();  // should a step above ever be left out
     }
 
 private:
@@ -30,6 +34,15 @@ private:
     // Each line goes to the disk on its own, so a start that dies half-way leaves the log up to there.
     // A line that cannot be written is lost quietly: the log records start-up, it must not stop it.
     void log(const std::string& line) { g.p.files().append_lines(programpath(g, kLog), {line}); }
+
+    // Once the voice and the saved speech mode are in place, the boxes of the steps before are shown
+    // and spoken, in the order they arose.
+    void showdeferred() {
+        g.shell.deferboxes = false;
+        auto boxes = std::move(g.shell.deferred);
+        g.shell.deferred.clear();
+        for (const auto& b : boxes) msgbox(g, b.text, b.title, b.error_icon);
+    }
 
     // The voice is a step's failure wherever start-up needs it and it was never made.
     Voice& voice() {
@@ -115,12 +128,12 @@ private:
     void finish() { log("Start up finished."); }
 
     static constexpr Step kSteps[] = {
-        &Startup::createlog,    &Startup::logstart,     &Startup::seedrandom,   &Startup::nogame,
-        &Startup::setversion,   &Startup::openmainmenu, &Startup::nopictures,   &Startup::settitle,
-        &Startup::listdevices,  &Startup::choosedevice, &Startup::opendevice,   &Startup::createvoice,
-        &Startup::voicedefaults, &Startup::findreader,  &Startup::loadsettings, &Startup::welcome,
-        &Startup::placecursor,  &Startup::defaultmap,   &Startup::nopoints,     &Startup::newgame,
-        &Startup::listmissions, &Startup::finish,
+        &Startup::createlog,     &Startup::logstart,     &Startup::seedrandom,   &Startup::nogame,
+        &Startup::setversion,    &Startup::openmainmenu, &Startup::nopictures,   &Startup::settitle,
+        &Startup::listdevices,   &Startup::choosedevice, &Startup::opendevice,   &Startup::createvoice,
+        &Startup::voicedefaults, &Startup::findreader,   &Startup::loadsettings, &Startup::welcome,
+        &Startup::placecursor,   &Startup::defaultmap,   &Startup::nopoints,     &Startup::newgame,
+        &Startup::listmissions,  &Startup::finish,
     };
 
     Game& g;
@@ -133,8 +146,6 @@ void form_load(Game& g) { Startup(g).run(); }
 
 std::string form_title(const Game& g) { return "Tolvane's Grindlemoor (v" + g.shell.version + ")"; }
 
-std::string programpath(Game& g, const std::string& stored_name) {
-    return g.p.files().program_folder() + stored_name;
-}
+std::string programpath(Game& g, const std::string& stored_name) { return g.p.files().program_folder() + stored_name; }
 
 }  // namespace gm

@@ -1,7 +1,7 @@
 // The number form of messages and data files, both ways.
-#include <gtest/gtest.h>
-
 #include "shell/numform.h"
+
+#include <gtest/gtest.h>
 
 namespace gm {
 namespace {
@@ -47,6 +47,8 @@ TEST(NumForm, ReadsEmptyTextAndNumbers) {
     EXPECT_EQ(readnumber("1E+15"), 1e15);
     EXPECT_EQ(readnumber(" .25 "), 0.25);
     EXPECT_EQ(readnumber("+7"), 7);
+    EXPECT_EQ(readnumber("1e-999"), 0);           // too small to hold: nothing, not text
+    EXPECT_EQ(readdata(" 7 \r").as_number(), 7);  // a stray carriage return is a blank too
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The speech output: what each mode delivers, the caption detour, the title-reading chord.
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_fixture.h"
+
+namespace gm::test {
+namespace {
+
+TEST(Sayit, EachModeDeliversThroughItsOwnChannel) {
+    struct Case {
+        int mode;
+        bool voice, reader;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {0, true, false, {"say: Ready."}},
+        {0, false, false, {}},  // no voice: silent, and no failure reaches the caller
+        {1, true, false, {"title: Ready."}},
+        {3, true, true, {"reader: Ready."}},
+        {3, true, false, {}},
+        {-1, true, true, {}},  // a damaged settings file
+        {4, true, true, {}},
+        {32767, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ShellGame t;
+        if (c.voice) t.give_voice();
+        if (c.reader) {
+            t.fake.screen_reader_installed = true;
+            loadjaws(t.g);
+        }
+        t.g.speech.speechmode = c.mode;
+        sayit(t.g, "Ready.");
+        EXPECT_EQ(t.delivered(), c.delivered);
+        EXPECT_TRUE(t.fake.ev.injected.empty());
+    }
+}
+
+// The voice speaks asynchronously and then lets waiting events run; each new text cuts off the last.
+TEST(Sayit, VoiceInterruptsAndServesPendingEvents) {
+    ShellGame t;
+    t.give_voice();
+    t.fake.ev.pending_event(t.key(vk::tab));
+    sayit(t.g, "First.");
+    EXPECT_TRUE(t.fake.ev.pending.empty());
+    EXPECT_EQ(t.g.speech.speechmode, 1);                  // the Tab was handled inside sayit
+    EXPECT_EQ(t.fake.transcript.front(), "say: First.");  // purging speech ("say queued:" would be a queue)
+}
+
+TEST(Sayit, CaptionModeRepeatsThroughASpacedTitle) {
+    for (int mode : {1, 2}) {
+        ShellGame t;
+        t.g.speech.speechmode = mode;
+        sayit(t.g, "North, spot 1.");
+        sayit(t.g, "North, spot 1.");
+        sayit(t.g, "East, spot 1.");
+        EXPECT_EQ(t.fake.win.titles,
+                  (std::vector<std::string>{"North, spot 1.", " North, spot 1.", "North, spot 1.", "East, spot 1."}));
+    }
+}
+
+TEST(Sayit, ChordIsPressedAndReleasedWhileKeysAreIgnored) {
+    ShellGame t;
+    t.g.speech.speechmode = 2;
+    t.g.menu.currentmenu = menu::none;
+    std::vector<int> sendingkeys_at_keys;
+    t.fake.probe.on_event = [&](const Event& e) {
+        if (e.kind == EventKind::key) sendingkeys_at_keys.push_back(t.g.speech.sendingkeys);
+    };
+    sayit(t.g, "Battle report");
+
+    std::vector<std::string> expected = {"title: Battle report", "inject: down 17", "inject: down 16",
+                                         "inject: down 84",      "inject: up 17",   "inject: up 16",
+                                         "inject: up 84"};
+    EXPECT_EQ(t.fake.transcript, expected);  // the chord's keys did nothing: no speech, no title
+    EXPECT_EQ(sendingkeys_at_keys, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(t.g.speech.sendingkeys, 0);
+    EXPECT_EQ(t.fake.win.title_, "Battle report");
+    EXPECT_TRUE(t.fake.ev.pending.empty());
+}
+
+TEST(Sayit, FailuresInsideAreIgnored) {
+    ShellGame t;
+    t.give_voice();
+    t.fake.voice->fail_speak = true;
+    sayit(t.g, "Lost.");
+    t.g.speech.speechmode = 2;
+    t.fake.win.fail = true;
+    sayit(t.g, "Lost too.");
+    EXPECT_EQ(t.g.speech.sendingkeys, 0);
+    EXPECT_EQ(t.fake.ev.injected.size(), 6u);  // the chord still went out
+}
+
+TEST(Loadjaws, FindsTheReaderOnlyWhenInstalled) {
+    for (bool installed : {false, true}) {
+        ShellGame t;
+        t.fake.screen_reader_installed = installed;
+        loadjaws(t.g);
+        EXPECT_EQ(t.g.speech.jawsavailable, installed ? 1 : 0);
+        EXPECT_EQ(t.g.speech.jawsapi != nullptr, installed);
+    }
+}
+
+}  // namespace
+}  // namespace gm::test

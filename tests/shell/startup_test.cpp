@@ -1,0 +1,171 @@
+// Start-up: the log it leaves, how the welcome is delivered, and what a failing step does.
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_fixture.h"
+
+namespace gm::test {
+namespace {
+
+const std::string kTitle = "Tolvane's Grindlemoor (v0.8 beta)";
+const std::string kWelcome = "Welcome to Grindlemoor, version (0.8 beta), by Tolvane";
+
+std::vector<std::string> log_with(std::vector<std::string> middle) {
+    std::vector<std::string> l = {"Starting game: 12-20-2026 23:05:09",
+                                  "0.8 beta",
+                                  "Firing up Dx8",
+                                  "Found device 1",
+                                  "Device created",
+                                  "Starting up Sapi support"};
+    l.insert(l.end(), middle.begin(), middle.end());
+    l.insert(l.end(), {"First chat test", "Loading units.", "Start up finished."});
+    return l;
+}
+
+const std::vector<std::string> kNormalMiddle = {"Sapi enabled", "Looking for JAWS support", "Done.",
+                                                "Loading progress.ini", "Loaded."};
+
+TEST(Startup, LogSettingsAndWelcome) {
+    struct Case {
+        const char* name;
+        const char* progress;  // nullptr: no progress.ini
+        bool voice, reader;
+        std::vector<std::string> log;
+        int mode, rate, voicerate;
+        std::vector<std::string> delivered;  // after the title start-up sets
+    };
+    const Case cases[] = {
+        {"saved rate", " 0 \r\n 5 \r\n", true, false, log_with(kNormalMiddle), 0, 5, 5, {"say: " + kWelcome}},
+        {"first start", nullptr, true, false, log_with(kNormalMiddle), 0, 7, 7, {"say: " + kWelcome}},
+        {"no voice",
+         " 0 \r\n 5 \r\n",
+         false,
+         false,
+         log_with({"ERROR: The speech service could not be reached.", "ERROR: The speech voice is not available.",
+                   "Looking for JAWS support", "Done.", "Loading progress.ini",
+                   "ERROR: The speech voice is not available."}),
+         0,
+         5,
+         0,
+         {}},
+        {"mode 3 without the reader", " 3 \r\n 7 \r\n", true, false, log_with(kNormalMiddle), 3, 7, 7, {}},
+        {"mode 3 with the reader",
+         " 3 \r\n 7 \r\n",
+         true,
+         true,
+         log_with(kNormalMiddle),
+         3,
+         7,
+         7,
+         {"reader: " + kWelcome}},
+        {"caption mode", " 1 \r\n 4 \r\n", true, false, log_with(kNormalMiddle), 1, 4, 4, {"title: " + kWelcome}},
+        {"rate the voice refuses",
+         " 0 \r\n 15 \r\n",
+         true,
+         false,
+         log_with(kNormalMiddle),
+         0,
+         15,
+         7,
+         {"say: " + kWelcome}},
+        {"too short keeps the mode read",
+         " 1 \r\n",
+         true,
+         false,
+         log_with({"Sapi enabled", "Looking for JAWS support", "Done.", "Loading progress.ini",
+                   "ERROR: progress.ini is too short."}),
+         1,
+         7,
+         7,
+         {"title: progress.ini is too short.", "title: " + kWelcome}},
+        {"empty file",
+         "",
+         true,
+         false,
+         log_with({"Sapi enabled", "Looking for JAWS support", "Done.", "Loading progress.ini",
+                   "ERROR: progress.ini is too short."}),
+         0,
+         7,
+         7,
+         {"say: progress.ini is too short.", "say: " + kWelcome}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellGame t;
+        t.folder.write("debuglog.txt", "an old log that must go\r\n");
+        if (c.progress) t.folder.write("progress.ini", c.progress);
+        t.fake.voice_installed = c.voice;
+        t.fake.screen_reader_installed = c.reader;
+        form_load(t.g);
+
+        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(c.log));
+        EXPECT_EQ(t.g.speech.speechmode, c.mode);
+        EXPECT_EQ(t.g.speech.sapirate, c.rate);
+        if (c.voice) {
+            ASSERT_NE(t.fake.voice, nullptr);
+            EXPECT_EQ(t.fake.voice->rate, c.voicerate);
+            EXPECT_EQ(t.fake.voice->volume, 100);
+        }
+        EXPECT_EQ(t.g.speech.jawsavailable, c.reader ? 1 : 0);
+        auto d = t.delivered();
+        ASSERT_FALSE(d.empty());
+        EXPECT_EQ(d.front(), "title: " + kTitle);
+        EXPECT_EQ(std::vector<std::string>(d.begin() + 1, d.end()), c.delivered);
+        EXPECT_EQ(t.g.menu.currentmenu, menu::main);
+        EXPECT_EQ(t.g.bf.spawnrate, 0);
+        EXPECT_EQ(t.fake.rnd.seeded, 83109);
+        // Reading the settings never writes them.
+        EXPECT_EQ(t.folder.read("progress.ini"), c.progress ? c.progress : "");
+    }
+}
+
+// A start that dies half-way must leave its log up to there: each line is on the disk when written.
+TEST(Startup, EachLogLineIsOnTheDiskAtOnce) {
+    ShellGame t;
+    std::string seen;
+    t.fake.on_create_voice = [&] { seen = t.folder.read("debuglog.txt"); };
+    form_load(t.g);
+    EXPECT_EQ(seen, crlf({"Starting game: 12-20-2026 23:05:09", "0.8 beta", "Firing up Dx8", "Found device 1",
+                          "Device created", "Starting up Sapi support"}));
+}
+
+TEST(Startup, TheFirstDeviceIsChosen) {
+    struct Case {
+        std::vector<std::string> devices;
+        int found;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"one"}, 1}, Case{{"one", "two", "three"}, 1}}) {
+        ShellGame t;
+        t.fake.wav.device_names = c.devices;
+        form_load(t.g);
+        EXPECT_EQ(t.g.shell.founddevice, c.found);
+        EXPECT_NE(t.folder.read("debuglog.txt").find("\r\nFound device " + std::to_string(c.found) + "\r\n"),
+                  std::string::npos);
+    }
+}
+
+// Before the voice exists nothing can be heard, so an early failure is shown once speech is ready;
+// the later steps still run and log.
+TEST(Startup, EarlyFailuresAreHeardOnceSpeechIsReady) {
+    ShellGame t;
+    t.fake.win.fail = true;
+    form_load(t.g);
+    auto log = t.folder.read("debuglog.txt");
+    EXPECT_NE(log.find("0.8 beta\r\nERROR: The window title could not be set.\r\nFiring up Dx8\r\n"),
+              std::string::npos);
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"say: The window title could not be set.", "say: " + kWelcome}));
+    EXPECT_TRUE(t.g.shell.deferred.empty());
+    EXPECT_FALSE(t.g.shell.deferboxes);
+}
+
+// A program folder where nothing can be written: one box for the log, and start-up still completes.
+TEST(Startup, NoLogStillStarts) {
+    ShellGame t;
+    std::string folder = t.folder.path();
+    t.folder.write("debuglog.txt/blocker", "");  // a folder where the log should be
+    form_load(t.g);
+    EXPECT_EQ(t.fake.lines("say: "), (std::vector<std::string>{"debuglog.txt could not be created.", kWelcome}));
+    EXPECT_EQ(t.g.menu.currentmenu, menu::main);
+}
+
+}  // namespace
+}  // namespace gm::test
