@@ -11,7 +11,7 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 // 1024 frames at 44.1 kHz is 23 ms: short enough that a cue starts with its key press, long enough
 // that a busy desktop does not starve the output.
-constexpr int kChunkFrames = 1024;
+constexpr int kChunkFrames = 512;
 constexpr const char* kDefaultOutput = "Default output";
 
 std::weak_ptr<Device> g_device;
