@@ -1,0 +1,174 @@
+// grindlemoor-check: reads every unit and mission of a program folder with the game's own readers and
+// prints every problem of every file, so an author hears of all of them before starting the game.
+//
+// Usage: grindlemoor-check [program folder]    (default: the folder this program lies in)
+// Exit status: 0 when the game would load every file without a message, 1 when it would refuse one
+// (or show a message about it), 2 on bad usage.
+// Problems that do not make the game refuse a file (a phrase asking for a sound that is missing, a
+// mission that the game would lay only in part) are printed as warnings.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/cues.h"
+#include "content/missionfile.h"
+#include "content/unitfile.h"
+#include "platform/fake/fake.h"
+#include "shell/game.h"
+
+namespace {
+
+using namespace gm;
+
+// Everything found, in the order it was found; printed as it comes so a long run shows progress.
+struct Findings {
+    std::string root;  // the program folder, cut from the front of every file name printed
+    int refusals = 0;
+    int warnings = 0;
+
+    // "/games/gm\Units\Troll\unit.txt" is printed as "Units/Troll/unit.txt": the names as the author sees them.
+    std::string shown(std::string file) const {
+        for (char& c : file)
+            if (c == '\\') c = '/';
+        if (file.compare(0, root.size(), root) == 0) file.erase(0, root.size());
+        while (!file.empty() && file[0] == '/') file.erase(0, 1);
+        return file;
+    }
+    void print(const std::string& file, int line, const std::string& text) const {
+        std::cout << shown(file);
+        if (line > 0) std::cout << ':' << line;
+        std::cout << ": " << text << '\n';
+    }
+    void refused(const ContentProblem& p) {
+        ++refusals;
+        std::string text = p.error.message;
+        if (!p.error.detail.empty()) text += " (" + p.error.detail + ")";
+        print(p.file, p.error.line, text);
+    }
+    void warn(const std::string& file, int line, const std::string& text) {
+        ++warnings;
+        print(file, line, "warning: " + text);
+    }
+};
+
+// The numbers of the "[n]" groups of a phrase's sound tags, as the combat messages look for them.
+std::vector<int> tagnumbers(const std::string& tags) {
+    std::vector<int> out;
+    for (size_t open = tags.find('['); open != std::string::npos; open = tags.find('[', open + 1)) {
+        size_t close = tags.find(']', open + 1);
+        if (close == std::string::npos) break;
+        std::string digits = tags.substr(open + 1, close - open - 1);
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        out.push_back(std::stoi(digits));
+    }
+    return out;
+}
+
+struct PhraseFamily {
+    PhraseSet UnitType::*set;
+    const char* word;    // as the unit file writes the key
+    const char* sounds;  // the family of sounds its tags pick from
+};
+const PhraseFamily kPhraseFamilies[] = {
+    {&UnitType::attackphrases, "attack phrase", cue::attack},
+    {&UnitType::killphrases, "kill phrase", cue::attack},
+    {&UnitType::hurtphrases, "hurt phrase", cue::hurt},
+    {&UnitType::killedphrases, "killed phrase", cue::killed},
+};
+
+// A tag names a sound that the phrase is meant to be heard with; a missing file is silence in play.
+void checkphrasesounds(Game& g, const UnitType& u, Findings& out) {
+    std::string file = u.folder + "\\unit.txt";
+    for (const PhraseFamily& f : kPhraseFamilies) {
+        const PhraseSet& set = u.*(f.set);
+        for (int k = 1; k <= set.count(); ++k) {
+            for (int n : tagnumbers(set.items[k - 1].sounds)) {
+                std::string sound = std::string(f.sounds + 1) + std::to_string(n) + ".mp3";
+                if (!g.p.files().exists(u.folder + f.sounds + std::to_string(n) + ".mp3"))
+                    out.warn(file, 0,
+                             std::string(f.word) + " " + std::to_string(k) + " asks for sound [" +
+                                 std::to_string(n) + "], but there is no " + sound);
+            }
+        }
+    }
+}
+
+// The game lays a mission when a new game begins and stops quietly at a line it cannot read; the
+// author should hear of that line now. A path without a spots line keeps ten spots that the
+// battlefield's loops may never reach.
+void checkmissionmap(Game& g, const Mission& m, Findings& out) {
+    std::string file = m.missionfolder + "\\mission.txt";
+    auto lines = g.p.files().read_lines(file);
+    if (!lines) return;  // the scan has said so already
+    auto bf = std::make_unique<Battlefield>();
+    clearmissionground(*bf);
+    if (auto e = laymissionlines(*lines, *bf)) {
+        out.warn(file, e->line, e->detail + "; the game lays the mission only up to this line");
+        return;
+    }
+    if (bf->pathcount == 0) out.warn(file, 0, "the mission has no path lines");
+    for (int path = 1; path <= bf->pathcount; ++path)
+        if (bf->pathspots[path] > bf->maxspots)
+            out.warn(file, 0, "path " + std::to_string(path) + " has no spots line");
+}
+
+// A missing cue is silence where the player expects to hear an event; a missing folder is said once.
+void checkcues(Game& g, Findings& out) {
+    std::vector<std::string> missing;
+    for (const char* name : cue::all_sounds_folder_files)
+        if (!g.p.files().exists(programpath(g, name))) missing.push_back(programpath(g, name));
+    if (missing.size() == std::size(cue::all_sounds_folder_files)) {
+        out.warn(programpath(g, "\\sounds"), 0, "no sound cue is there; the game will be silent but for speech");
+        return;
+    }
+    for (const std::string& file : missing) out.warn(file, 0, "the sound is missing");
+}
+
+std::string ownfolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path().string();
+}
+
+int check(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::cout << folder << ": no such folder\n";
+        return 2;
+    }
+    FakePlatform fake(folder);
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+    Findings out;
+    out.root = fake.files().program_folder();
+    for (char& c : out.root)
+        if (c == '\\') c = '/';
+
+    scanunits(g, [&out](const ContentProblem& p) { out.refused(p); });
+    for (int t = 1; t <= g.units.unitcount; ++t) checkphrasesounds(g, g.units.unittypes[t], out);
+    scanmissions(g, [&out](const ContentProblem& p) { out.refused(p); });
+    for (int m = 1; m <= g.missions.missioncount; ++m) checkmissionmap(g, g.missions.missions[m], out);
+    checkcues(g, out);
+
+    std::cout << g.units.unitcount << " unit types and " << g.missions.missioncount << " missions accepted; "
+              << out.refusals << (out.refusals == 1 ? " error" : " errors") << " that the game reports, "
+              << out.warnings << (out.warnings == 1 ? " warning" : " warnings") << ".\n";
+    return out.refusals > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+        std::cout << "usage: grindlemoor-check [program folder]\n"
+                     "Reads every Units/*/unit.txt and Missions/*/mission.txt as the game does and prints\n"
+                     "each problem as file: message or file:line: message. Exit status 1 when the game\n"
+                     "would refuse a file.\n";
+        return argc > 2 ? 2 : 0;
+    }
+    return check(argc == 2 ? argv[1] : ownfolder(argv[0]));
+}

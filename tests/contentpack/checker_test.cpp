@@ -1,0 +1,56 @@
+// The content checker, run as authors run it: over the shipped pack, and over a folder of broken files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/contentpack/pack.h"
+
+namespace gm {
+namespace {
+
+TEST(ContentChecker, PassesTheShippedPack) {
+    test::CheckRun run = test::runcheck(std::string(GM_SOURCE_DIR) + "/data");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("0 errors that the game reports, 0 warnings."), std::string::npos) << run.output;
+}
+
+// Each broken file is named with its line where a line is at fault and the game's own message; the
+// files the game accepts are still counted, and the run fails.
+TEST(ContentChecker, ReportsEveryBrokenFileWithLineAndMessage) {
+    test::CheckRun run = test::runcheck(std::string(GM_SOURCE_DIR) + "/tests/contentpack/fixtures/broken");
+    EXPECT_EQ(run.status, 1) << run.output;
+    const char* expected[] = {
+        "Units/AHealthless/unit.txt:2: Unknown error while loading the character Mossback.",
+        "Units/BLowHealth/unit.txt: Health error while loading the character Weakling.",
+        "Units/CBadCost/unit.txt: Cost error while loading the character Miser.",
+        "Units/DBadPicture/pic.bmp: Unknown error while loading the character Blotch.",
+        "Units/EMissingSound/unit.txt: warning: attack phrase 1 asks for sound [4], but there is no attack4.mp3",
+        "Missions/AFar/mission.txt:4: Unknown error while loading the mission Far Away.",
+        "Missions/BBadSpots/mission.txt:3: warning: ",
+        "Missions/CNoSpots/mission.txt: warning: path 2 has no spots line",
+        "sounds: warning: ",
+        "3 unit types and 2 missions accepted; 5 errors that the game reports, 4 warnings.",
+    };
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < run.output.size(); at = end + 1) {
+        end = run.output.find('\n', at);
+        if (end == std::string::npos) end = run.output.size();
+        lines.push_back(run.output.substr(at, end - at));
+    }
+    size_t next = 0;  // in this order: the scan's order, units first
+    for (const char* want : expected) {
+        while (next < lines.size() && lines[next].rfind(want, 0) != 0) ++next;
+        ASSERT_LT(next, lines.size()) << want << "\nin:\n" << run.output;
+        ++next;
+    }
+    EXPECT_EQ(run.output.find("FGood"), std::string::npos) << "a good unit is not a problem";
+}
+
+TEST(ContentChecker, AMissingFolderIsAUsageError) {
+    test::CheckRun run = test::runcheck("/nonexistent/grindlemoor");
+    EXPECT_EQ(run.status, 2) << run.output;
+}
+
+}  // namespace
+}  // namespace gm
