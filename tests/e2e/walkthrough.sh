@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# A whole game by keys alone in the real window, heard through the title (speech mode 1): from the
+# welcome a new game on the default map, two defenders hired, three turns ended with every report line
+# heard, the total report opened at the current turn, the game closed; then a game on a mission with a
+# defender and a turn; then the program exited from the main menu.
+# Usage: walkthrough.sh PROGRAM_FOLDER BUILD_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/common.sh"
+
+welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+begun="The game has begun.  Place your troops."
+
+e2e_skip_unless Xvfb xdotool
+e2e_begin "$1"
+printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"
+report="$e2e_work/game/Battlereport.txt"
+
+e2e_start_x
+if command -v speech-dispatcher >/dev/null 2>&1; then
+    e2e_start_speechd
+else
+    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
+fi
+e2e_start_game
+
+win=$(e2e_game_window)
+[ -n "$win" ] || e2e_fail "the game's window did not appear"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+
+title() { xdotool getwindowname "$win" 2>/dev/null; }
+title_matches() { [[ "$(title)" =~ $1 ]]; }
+
+# Presses a key and waits until the title reads the expected text.
+step() {
+    xdotool key "$1"
+    e2e_until 50 e2e_title_is "$win" "$2" || e2e_fail "after $1 the title is \"$(title)\", not \"$2\""
+}
+# The same, for texts that depend on the content pack: the title must match a pattern.
+step_like() {
+    xdotool key "$1"
+    e2e_until 50 title_matches "$2" || e2e_fail "after $1 the title is \"$(title)\", which does not match $2"
+}
+
+# The lines the report file holds for turn $1, from its first line to its last.
+turn_lines() {
+    tr -d '\r' <"$report" | awk -v first="Beginning turn $1." -v last="End of turn $1." \
+        '$0 == first { on = 1 } on { print } on && $0 == last { exit }'
+}
+
+# Ends turn $1 and walks its battle report line by line to the closing item.
+end_turn() {
+    step shift+Return "Battle report"
+    local lines=()
+    mapfile -t lines < <(turn_lines "$1")
+    [ "${#lines[@]}" -ge 2 ] || e2e_fail "the report file holds no complete turn $1: $(tr -d '\r' <"$report")"
+    local line
+    for line in "${lines[@]}"; do step Down "$line"; done
+    step Down "Close battle report"
+    xdotool key Return  # closes the report without a word
+    step x "You are on turn $1."
+}
+
+hire() {
+    step space "Hire a new defender"
+    step_like Down '^[^ ].*\.   Costs .*'
+    step_like shift+Return '^A new defender, .+, is set to defend this location!$'
+}
+
+for _ in 1 2 3 4 5; do
+    e2e_until 30 e2e_title_is "$win" "$welcome" && break
+    xdotool key Escape  # a start-up message box, should one cover the welcome
+done
+e2e_title_is "$win" "$welcome" || e2e_fail "the title is \"$(title)\", not the welcome"
+
+# A new game on the default map.
+step Return "Choose your mission."
+step Return "Choose difficulty"
+step Return "$begun"
+hire
+step Right "North, spot 2.  Defending this location produces 2 confusion points each turn."
+hire
+step_like z '^You have [0-9]+ fluffy points, [0-9]+ confusion points, and [0-9]+ anger points\.$'
+step shift+z "Based on troop placement, you will gain 2 fluffy points, 2 confusion points, and 0 anger points on the next turn."
+for turn in 1 2 3; do end_turn "$turn"; done
+[ "$(head -n 1 "$report" | tr -d '\r')" != "" ] && [[ "$(head -n 1 "$report")" == "Game begins:  "* ]] ||
+    e2e_fail "the report file does not begin with the game's start: $(head -n 1 "$report")"
+
+step shift+x "Total battle report"
+step Down "Beginning turn 3."
+step Escape "Report closed"
+
+# Closing the game needs Shift; afterwards Escape no longer leaves the main menu.
+step Escape "Main menu"
+step Return "Hold shift and press Enter to confirm."
+step shift+Return "Game closed.  Main menu."
+step Escape "Start a new game."
+
+# A game on the first mission.
+step Return "Choose your mission."
+step Down "The default mission.  A simple map with 4 basic paths, each with 10 spots."
+step_like Down '^Mission .+\.  '
+step Return "Choose difficulty"
+step Return "$begun"
+hire
+end_turn 1
+step Escape "Main menu"
+step shift+Return "Game closed.  Main menu."
+
+step Up "Exit the game"
+step Return "Goodbye"
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+e2e_until 100 game_gone || e2e_fail "the game still runs after Exit the game"
+wait "$game_pid"
+status=$?
+[ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
+echo "PASS: a default-map game and a mission game played by keys alone, every report line heard, exit from the menu"
