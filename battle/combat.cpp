@@ -61,31 +61,39 @@ constexpr const char* kAmountWords[8][3] = {
     {" fluffy, ", " confusion, and ", " anger"},
 };
 
-// "5 fluffy and 2 anger points for your team." and the like; nothing when an amount is negative or
-// none is above 0.
-std::string amountsphrase(const Metals& amounts, const std::string& ending) {
+// Appends "5 fluffy and 2 anger" + ending and the like; false, appending nothing, when an amount is
+// negative or none is above 0.
+bool appendamounts(std::string& text, const Metals& amounts, const char* ending) {
     const double values[3] = {amounts.gold, amounts.silver, amounts.bronze};
     int present = 0;
     for (int i = 0; i < 3; ++i) {
         if (values[i] > 0) {
             present |= 1 << i;
         } else if (!(values[i] == 0)) {
-            return "";
+            return false;
         }
     }
-    if (present == 0) return "";
-    std::string text;
+    if (present == 0) return false;
     int word = 0;
     for (int i = 0; i < 3; ++i) {
-        if (present & (1 << i)) text += numtext(values[i]) + kAmountWords[present][word++];
+        if (!(present & (1 << i))) continue;
+        text += numtext(values[i]);
+        text += kAmountWords[present][word++];
     }
-    return text + ending;
+    text += ending;
+    return true;
 }
 
-// The line of a work or theft. Amounts that make no phrase leave the place alone as the whole line.
-void workevent(Game& g, int path, int spot, const std::string& what, const std::string& amounts) {
+// The line of a work or theft: the place, who and what. Amounts that make no phrase leave the place
+// alone as the whole line.
+void workevent(Game& g, int path, int spot, const char* before, const std::string& name, const char* verb,
+               const Metals& amounts, const char* ending) {
     std::string text = locationprefix(g, path, spot, true);
-    if (!amounts.empty()) text += what + amounts;
+    size_t place = text.size();
+    text += before;
+    text += name;
+    text += verb;
+    if (!appendamounts(text, amounts, ending)) text.resize(place);
     addevent(g, text, unitsound(g, g.bf.occupant[path][spot], cue::attack));
 }
 
@@ -180,7 +188,7 @@ void defenderturn(Game& g, int path, int spot) {
             if (attack.gold > 0) bf.fluffypoints += attack.gold;
             if (attack.silver > 0) bf.confusionpoints += attack.silver;
             if (attack.bronze > 0) bf.angerpoints += attack.bronze;
-            workevent(g, path, spot, d.name + " has worked to produce ", amountsphrase(attack, " points for your team."));
+            workevent(g, path, spot, "", d.name, " has worked to produce ", attack, " points for your team.");
         });
     } else if (strikes(d.kind)) {
         topup(charge, d.rof);
@@ -195,8 +203,7 @@ void theft(Game& g, int path, int spot, const UnitType& inv, const Metals& attac
     if (taken.gold > 0) bf.fluffypoints -= taken.gold;
     if (taken.silver > 0) bf.confusionpoints -= taken.silver;
     if (taken.bronze > 0) bf.angerpoints -= taken.bronze;
-    workevent(g, path, spot, "Invader " + inv.name + " has worked to steal ",
-              amountsphrase(taken, " points from your team."));
+    workevent(g, path, spot, "Invader ", inv.name, " has worked to steal ", taken, " points from your team.");
 }
 
 void invaderturn(Game& g, int path, int spot) {

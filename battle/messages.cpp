@@ -37,7 +37,10 @@ std::string fillin(std::string text, const Placeholders& ph) {
 bool hastag(const std::string& tags, int n) {
     std::string lower = tags;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return lower.find("[" + numtext(n) + "]") != std::string::npos;
+    std::string tag = "[";
+    tag += numtext(n);
+    tag += ']';
+    return lower.find(tag) != std::string::npos;
 }
 
 // The sound number for a phrase: with tags, redrawn until the tags name it, the last draw standing

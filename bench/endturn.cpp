@@ -1,0 +1,105 @@
+// The cost of one turn on the largest field: 35 paths of 150 spots, every spot taken.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "audio/cues.h"
+#include "platform/fake/fake.h"
+#include "shell/game.h"
+
+namespace gm {
+namespace {
+
+UnitType unit(const std::string& name, int k, int range) {
+    UnitType u;
+    u.name = name;
+    u.folder = "/units/" + name;
+    u.health = 2000000000;  // nobody dies, so every turn sees the same field
+    u.rof = 1;
+    u.speed = 1;
+    u.range = range;
+    u.kind = k;
+    u.goldattack = 10;
+    u.goldarmor = 20;
+    u.attacksounds = u.hurtsounds = u.killedsounds = u.movesounds = u.selectedsounds = 3;
+    return u;
+}
+
+// Defenders hold spots 1..75 of every path and invaders 76..150; they meet in the middle. With
+// `economy` set, every fourth defender works and every second invader steals, each adding a line.
+void lay(Game& g, bool economy) {
+    UnitTable& t = g.units;
+    const UnitType types[] = {
+        unit("Guard", kind::soldier, 1),   unit("Lancer", kind::piercing, 3), unit("Miller", kind::economy, 1),
+        unit("Bulwark", kind::shield, 2),  unit("Raider", kind::soldier, 1),  unit("Pilferer", kind::economy, 1),
+        unit("Ram", kind::piercing, 2),
+    };
+    t.unitcount = 0;
+    for (const UnitType& u : types) t.unittypes[++t.unitcount] = u;
+    const int defenders[] = {1, 2, economy ? 3 : 1, 4};
+    const int invaders[] = {5, economy ? 6 : 7};
+    Battlefield& bf = g.bf;
+    bf.pathcount = kMaxPaths;
+    bf.maxspots = kMaxSpots;
+    for (int p = 1; p <= kMaxPaths; ++p) {
+        bf.pathspots[p] = kMaxSpots;
+        bf.pathname[p] = "Path " + std::to_string(p);
+        for (int s = 1; s <= kMaxSpots; ++s) {
+            bool invader = s > kMaxSpots / 2;
+            bf.occupant[p][s] = invader ? invaders[s % 2] : defenders[s % 4];
+            bf.occupantside[p][s] = invader ? 1 : 0;
+            bf.occupanthealth[p][s] = t.unittypes[bf.occupant[p][s]].health;
+            bf.fluffytile[p][s] = s % 3 == 0 ? 2 : 0;
+        }
+    }
+    bf.fluffypoints = bf.confusionpoints = bf.angerpoints = 1e9;
+    bf.enemiesleft = 1000000;
+    bf.spawnrate = 1;
+    bf.spawncharge = 1;
+}
+
+void BM_EndTurnFullField(benchmark::State& state) {
+    TempFolder folder;
+    FakePlatform fake(folder.path());
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+    lay(g, state.range(0) != 0);
+    size_t lines = 0;
+    for (auto _ : state) {
+        endturn(g);
+        lines = g.bf.List1.size();
+        state.PauseTiming();
+        // The whole-game lists and the report file would otherwise grow without end.
+        g.bf.List5.clear();
+        g.bf.List6.clear();
+        if (g.bf.turn % 64 == 0) fake.fs.remove_file(programpath(g, "\\Battlereport.txt"));
+        g.bf.List3.clear();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_EndTurnFullField)->Arg(0)->Arg(1)->ArgNames({"economy"})->Unit(benchmark::kMicrosecond);
+
+// The battle phases alone, without the turn's report file.
+void BM_BattlePhasesFullField(benchmark::State& state) {
+    TempFolder folder;
+    FakePlatform fake(folder.path());
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+    lay(g, state.range(0) != 0);
+    for (auto _ : state) {
+        g.bf.List1.clear();
+        g.bf.List4.clear();
+        defenderactions(g);
+        invadermovement(g);
+        invaderactions(g);
+        arrivals(g);
+        g.bf.List3.clear();
+    }
+}
+BENCHMARK(BM_BattlePhasesFullField)->Arg(0)->Arg(1)->ArgNames({"economy"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace gm
+
+BENCHMARK_MAIN();
