@@ -63,7 +63,6 @@ std::vector<std::string> Device::devices() {
 }
 
 bool Device::open(int number, std::string& error) {
-    if (open_) return true;
     auto names = devices();
     if (!audio_up_) {
         error = std::string("Sound could not be started: ") + SDL_GetError();
@@ -73,6 +72,8 @@ bool Device::open(int number, std::string& error) {
         error = "There is no sound output device number " + std::to_string(number) + ".";
         return false;
     }
+    // The sounds already loaded are decoded for the output that is open; it stays.
+    if (open_) return true;
     // Device 1 is whatever output the player chose for the whole system.
     return open_output(number == 1 ? nullptr : names[number - 1].c_str(), error);
 }

@@ -30,7 +30,7 @@ public:
     // Output devices as the game numbers them from 1: the system's default output first, then every
     // device SDL names. Empty when SDL audio cannot start or the system has no output at all.
     std::vector<std::string> devices();
-    // Opens output device `number` of devices(); true at once when the output is already open.
+    // Opens output device `number` of devices(); a valid number finds an output already open good enough.
     bool open(int number, std::string& error);
     // Opens the default output unless it is open already; a failed attempt is not repeated.
     bool open_lazily();

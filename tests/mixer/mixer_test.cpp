@@ -214,17 +214,18 @@ TEST_F(MixerTest, OnlyTheListedDevicesOpen) {
     auto names = sounds->devices();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "Default output");
-    // A fresh output for each number asked; the open one from SetUp must go first.
-    media.reset();
-    sounds.reset();
-    for (int number : {0, -3, static_cast<int>(names.size()) + 1}) {
-        auto fresh = make_mixer_sounds();
-        std::string error;
-        EXPECT_FALSE(fresh->open_device(number, error)) << number;
-        EXPECT_FALSE(error.empty()) << number;
-        std::string wav = folder.path() + "/a.wav";
-        write_wav(wav, 0.1);
-        EXPECT_FALSE(fresh->load(0, wav)) << "no WAV sound without an opened device";
+    std::string wav = folder.path() + "/a.wav";
+    write_wav(wav, 0.1);
+    // Asked while the output is open (from SetUp) and again once everything has let it go.
+    for (bool output_open : {true, false}) {
+        if (!output_open) media.reset(), sounds.reset();
+        for (int number : {0, -3, static_cast<int>(names.size()) + 1}) {
+            auto other = make_mixer_sounds();
+            std::string error;
+            EXPECT_FALSE(other->open_device(number, error)) << number << " open " << output_open;
+            EXPECT_FALSE(error.empty()) << number;
+            EXPECT_FALSE(other->load(0, wav)) << "no WAV sound without an opened device";
+        }
     }
 }
 
