@@ -118,16 +118,23 @@ void chooserkey(Game& g, int keycode, int shift, const std::string& text) {
         speechkey(g, keycode, shift);
         return;
     }
-    switch (keycode) {
-        case vk::escape: c.done = true; return;
-        case vk::enter: accept(g); return;
-        case vk::back: erase(g); return;
-        case vk::up: walk(g, -1); return;
-        case vk::down: walk(g, 1); return;
-        case vk::left:
-        case vk::right: readname(g); return;
-        default: break;
-    }
+    static const struct {
+        int keycode;
+        void (*run)(Game&);
+    } kCommands[] = {
+        {vk::escape, [](Game& g) { g.menu.chooser.done = true; }},
+        {vk::enter, accept},
+        {vk::back, erase},
+        {vk::up, [](Game& g) { walk(g, -1); }},
+        {vk::down, [](Game& g) { walk(g, 1); }},
+        {vk::left, readname},
+        {vk::right, readname},
+    };
+    for (const auto& command : kCommands)
+        if (command.keycode == keycode) {
+            command.run(g);
+            return;
+        }
     if ((shift & (mod::ctrl | mod::alt)) != 0) return;
     std::string ch = text;
     if (ch.empty()) {

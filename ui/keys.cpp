@@ -6,6 +6,7 @@
 #include "audio/cues.h"
 #include "battle/battle.h"
 #include "display/display.h"
+#include "shell/guard.h"
 #include "shell/numform.h"
 #include "ui/ui_parts.h"
 
@@ -52,9 +53,10 @@ void turnhint(Game& g) { sayit(g, "Hold shift and press enter to end your turn."
 
 void turnnumber(Game& g) { sayit(g, "You are on turn " + std::to_string(g.bf.turn) + "."); }
 
+// A turn that fails part-way keeps what it did, and its report still opens.
 void finishturn(Game& g) {
-    endturn(g);
-    drawscreen(g);
+    quietly([&] { endturn(g); });
+    quietly([&] { drawscreen(g); });
     g.menu.currentmenu = menu::report;
     g.menu.menuchoice = 0;
     playwav(g, programpath(g, cue::openreport));
@@ -117,10 +119,10 @@ std::string occupanttext(Game& g, int path, int spot) {
     const UnitType* u = unitref(g, t);
     if (!u) return "";
     const std::string health = numtext(g.bf.occupanthealth[path][spot]) + " of " + std::to_string(u->health);
-    std::string text = g.bf.occupantside[path][spot] == 0
-                           ? "  " + u->name + " is defending this position with " + health + " health."
-                           : "  The enemy " + u->name + " is charging through this location with " + health +
-                                 " health.";
+    std::string text =
+        g.bf.occupantside[path][spot] == 0
+            ? "  " + u->name + " is defending this position with " + health + " health."
+            : "  The enemy " + u->name + " is charging through this location with " + health + " health.";
     quicksound(g, unitsound(g, t, cue::selected));
     return text;
 }
@@ -137,7 +139,8 @@ std::string emptyspottext(const Game& g, int path, int spot) {
 void describespot(Game& g) {
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
     std::string text = pathlabel(g, path) + ", spot " + std::to_string(spot) + ".";
-    if (onfield(path, spot)) text += g.bf.occupant[path][spot] > 0 ? occupanttext(g, path, spot) : emptyspottext(g, path, spot);
+    if (onfield(path, spot))
+        text += g.bf.occupant[path][spot] > 0 ? occupanttext(g, path, spot) : emptyspottext(g, path, spot);
     sayit(g, text);
 }
 

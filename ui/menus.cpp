@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "battle/battle.h"
 #include "savegame/savegame.h"
+#include "shell/guard.h"
 #include "ui/ui_parts.h"
 
 namespace gm {
@@ -134,8 +135,9 @@ constexpr int kDifficultyItems = 11;
 
 void begingame(Game& g, int item) {
     closemenus(g);
-    startusout(g);
-    applypreset(g, item);
+    // Each step on its own: a new battlefield that fails half-way still gets its preset and the announcement.
+    quietly([&] { startusout(g); });
+    quietly([&] { applypreset(g, item); });
     sayit(g, "The game has begun.  Place your troops.");
 }
 
@@ -208,15 +210,18 @@ void menustuff(Game& g, int keycode, int shift) {
         sayit(g, report ? "Report closed" : "Menu closed");
         return;
     }
-    switch (m.currentmenu) {
-        case menu::main: mainmenukey(g, keycode, shift); break;
-        case menu::missions: missionmenukey(g, keycode, shift); break;
-        case menu::difficulty: difficultymenukey(g, keycode, shift); break;
-        case menu::report:
-        case menu::totalreport: reportkey(g, keycode, shift); break;
-        case menu::store: storekey(g, keycode, shift); break;
-        default: break;
-    }
+    static const struct {
+        int menu;
+        void (*handle)(Game&, int, int);
+    } kHandlers[] = {
+        {menu::main, mainmenukey}, {menu::missions, missionmenukey}, {menu::difficulty, difficultymenukey},
+        {menu::report, reportkey}, {menu::totalreport, reportkey},   {menu::store, storekey},
+    };
+    for (const auto& h : kHandlers)
+        if (h.menu == m.currentmenu) {
+            h.handle(g, keycode, shift);
+            return;
+        }
 }
 
 }  // namespace gm

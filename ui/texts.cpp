@@ -16,12 +16,9 @@ std::string amountlist(const Amounts& a, const std::string& word) {
     if (a.fluffy > 0) parts.push_back(numtext(a.fluffy) + " fluffy" + word);
     if (a.confusion > 0) parts.push_back(numtext(a.confusion) + " confusion" + word);
     if (a.anger > 0) parts.push_back(numtext(a.anger) + " anger" + word);
-    switch (parts.size()) {
-        case 1: return parts[0];
-        case 2: return parts[0] + " and " + parts[1];
-        case 3: return parts[0] + ", " + parts[1] + ", and " + parts[2];
-        default: return "";
-    }
+    if (parts.size() == 3) return parts[0] + ", " + parts[1] + ", and " + parts[2];
+    if (parts.size() == 2) return parts[0] + " and " + parts[1];
+    return parts.empty() ? "" : parts[0];
 }
 
 std::string n(int v) { return std::to_string(v); }
@@ -68,7 +65,8 @@ std::string attacktext(const UnitType& u) {
 
 std::string battlingtext(const UnitType& u) {
     std::string text = u.name + " advances to a new spot every " + numtext(u.speed) +
-                       (u.speed == 1 ? " turn." : " turns.") + "  All invaders are limited to an attack range of 1 tile.";
+                       (u.speed == 1 ? " turn." : " turns.") +
+                       "  All invaders are limited to an attack range of 1 tile.";
     if (u.kind == kind::economy) text += "  Instead of attacking, " + u.name + " steals income from your team.";
     return text;
 }

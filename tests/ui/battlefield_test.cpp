@@ -148,9 +148,9 @@ TEST(Hiring, UniqueLeavesOutTypesOnTheFieldEnemiesAreNeverOffered) {
 TEST(BattlefieldKeys, ResourcesForecastTurnAndModifiersThatDoNothing) {
     UiGame t;
     int knight = t.addtype({.name = "Knight"});
-    t.place(1, 4, knight);      // fluffy 5
-    t.place(2, 2, knight);      // confusion 2
-    t.place(3, 9, knight, 1);   // an invader earns nothing
+    t.place(1, 4, knight);     // fluffy 5
+    t.place(2, 2, knight);     // confusion 2
+    t.place(3, 9, knight, 1);  // an invader earns nothing
     t.g.bf.fluffypoints = 12;
     t.g.bf.confusionpoints = 0.5;
     t.g.bf.angerpoints = 3;
@@ -160,8 +160,12 @@ TEST(BattlefieldKeys, ResourcesForecastTurnAndModifiersThatDoNothing) {
                             "Based on troop placement, you will gain 5 fluffy points, 2 confusion points, and 0 anger "
                             "points on the next turn.",
                             "You are on turn 4.", "Hold shift and press enter to end your turn."));
-    EXPECT_TRUE(t.keys({{vk::enter, mod::ctrl}, {vk::enter, mod::alt}, {'Z', mod::ctrl}, {vk::left, mod::shift},
-                        {vk::space, mod::shift}, {'Q'}})
+    EXPECT_TRUE(t.keys({{vk::enter, mod::ctrl},
+                        {vk::enter, mod::alt},
+                        {'Z', mod::ctrl},
+                        {vk::left, mod::shift},
+                        {vk::space, mod::shift},
+                        {'Q'}})
                     .empty());
     EXPECT_EQ(t.g.cursor.cursorspot, 1);
     EXPECT_EQ(t.g.bf.turn, 4);

@@ -58,8 +58,11 @@ TEST(FileChooser, WalkTypeRefuseAndCancel) {
          nullptr},
         {"escape cancels a typed name", {"alpha"}, {{'Z'}, {vk::escape}}, {"z"}, nullptr},
         {"running out of input cancels", {"alpha"}, {{vk::down}}, {"alpha"}, nullptr},
-        {"ctrl letters and modifier keys type nothing", {}, {{'A', mod::ctrl}, {vk::shift, mod::shift}, {vk::escape}},
-         {}, nullptr},
+        {"ctrl letters and modifier keys type nothing",
+         {},
+         {{'A', mod::ctrl}, {vk::shift, mod::shift}, {vk::escape}},
+         {},
+         nullptr},
     };
     for (const auto& c : cases) {
         UiGame t;

@@ -23,8 +23,11 @@ struct StoreGame : UiGame {
 };
 
 TEST(StoreOrder, RisingRatingAndEqualRatingsInTheOrderAdded) {
-    StoreGame t({{.name = "A", .value = 7}, {.name = "B", .value = 7}, {.name = "C", .value = 6},
-                 {.name = "D", .value = 8}, {.name = "E", .value = 7}});
+    StoreGame t({{.name = "A", .value = 7},
+                 {.name = "B", .value = 7},
+                 {.name = "C", .value = 6},
+                 {.name = "D", .value = 8},
+                 {.name = "E", .value = 7}});
     EXPECT_THAT(t.g.menu.List2, ElementsAre("3", "1", "2", "5", "4"));
 }
 
@@ -36,17 +39,22 @@ struct JumpCase {
 
 TEST(StoreKeys, FirstLetterJumpWrapsAndSkipsTheCurrentItem) {
     const JumpCase cases[] = {
-        {"A from Archer goes to Axeman, then back", {{vk::down}, {'A'}, {'A'}},
+        {"A from Archer goes to Axeman, then back",
+         {{vk::down}, {'A'}, {'A'}},
          {"Archer.  Archer description.", "Axeman.  Axeman description.", "Archer.  Archer description."}},
         {"K jumps to Knight", {{vk::down}, {'K'}}, {"Archer.  Archer description.", "Knight.  Knight description."}},
-        {"a letter no other name begins with changes nothing", {{vk::down}, {'Q'}},
+        {"a letter no other name begins with changes nothing",
+         {{vk::down}, {'Q'}},
          {"Archer.  Archer description.", "Archer.  Archer description."}},
-        {"from Return to game the search starts at the top", {{vk::up}, {'K'}},
+        {"from Return to game the search starts at the top",
+         {{vk::up}, {'K'}},
          {"Return to game", "Knight.  Knight description."}},
-        {"the current item is never taken", {{vk::down}, {vk::down}, {vk::down}, {'K'}},
+        {"the current item is never taken",
+         {{vk::down}, {vk::down}, {vk::down}, {'K'}},
          {"Archer.  Archer description.", "Axeman.  Axeman description.", "Knight.  Knight description.",
           "Knight.  Knight description."}},
-        {"up on item 1 goes to Return to game, down on it to item 1", {{vk::down}, {vk::up}, {vk::down}},
+        {"up on item 1 goes to Return to game, down on it to item 1",
+         {{vk::down}, {vk::up}, {vk::down}},
          {"Archer.  Archer description.", "Return to game", "Archer.  Archer description."}},
     };
     for (const auto& c : cases) {
@@ -127,8 +135,7 @@ TEST(StoreDetails, HealthAttackAndBattlingTexts) {
         {"a catapult starts with its range", [](UnitType& u) { u.kind = kind::catapult; }, '2',
          "with a range of 2 tiles.  Ogre deals 4 gold damage, 5 silver damage, and 6 bronze damage."},
         {"an economy type earns points",
-         [](UnitType& u) { u.kind = kind::economy, u.range = 0, u.bronzeattackrandom = 1, u.bronzeattackdie = 4; },
-         '2',
+         [](UnitType& u) { u.kind = kind::economy, u.range = 0, u.bronzeattackrandom = 1, u.bronzeattackdie = 4; }, '2',
          "Ogre generates income every 3 turns, Ogre generates 4 fluffy points, 5 confusion points, and between 7 "
          "and 10 anger points."},
         {"battling a slow invader", [](UnitType&) {}, '3',

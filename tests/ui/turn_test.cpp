@@ -29,12 +29,21 @@ struct IncomeCase {
 TEST(EndTurn, GroundIncomeMessagesAndTheReportFile) {
     const IncomeCase cases[] = {
         {"an empty field", {}, {}, {}, 0, 0, 0},
-        {"fluffy before confusion, no anger", {{2, 2}, {1, 4}},
+        {"fluffy before confusion, no anger",
+         {{2, 2}, {1, 4}},
          {"Due to troop placement, you have gained 5 fluffy points.",
           "Due to troop placement, you have gained 2 confusion points."},
-         {cue::fluffy, cue::confusion}, 5, 2, 0},
-        {"sums over every path", {{1, 9}, {4, 6}, {3, 3}},
-         {"Due to troop placement, you have gained 15 anger points."}, {cue::anger}, 0, 0, 15},
+         {cue::fluffy, cue::confusion},
+         5,
+         2,
+         0},
+        {"sums over every path",
+         {{1, 9}, {4, 6}, {3, 3}},
+         {"Due to troop placement, you have gained 15 anger points."},
+         {cue::anger},
+         0,
+         0,
+         15},
     };
     for (const auto& c : cases) {
         TurnGame t;
@@ -66,7 +75,8 @@ TEST(EndTurn, TurnsAccumulateInTheWholeGameListsAndTheFile) {
     endturn(t.g);
     endturn(t.g);
     EXPECT_THAT(t.g.bf.List1, ElementsAre("Beginning turn 2.", "End of turn 2."));
-    EXPECT_THAT(t.g.bf.List5, ElementsAre("Beginning turn 1.", "End of turn 1.", "Beginning turn 2.", "End of turn 2."));
+    EXPECT_THAT(t.g.bf.List5,
+                ElementsAre("Beginning turn 1.", "End of turn 1.", "Beginning turn 2.", "End of turn 2."));
     EXPECT_EQ(t.g.bf.List6.size(), t.g.bf.List5.size());
     EXPECT_EQ(t.report(), std::string(kGameBegins) +
                               "\r\nBeginning turn 1.\r\nEnd of turn 1.\r\nBeginning turn 2.\r\nEnd of turn 2.\r\n");
@@ -93,7 +103,7 @@ TEST(TurnRules, LocationPrefixUsesFixedWordsForTheFirstFourPaths) {
         const char* prefix;
     };
     const Case cases[] = {
-        {1, 3, true, "At North, spot 3, "}, {2, 1, false, "At East, "},   {3, 12, true, "At South, spot 12, "},
+        {1, 3, true, "At North, spot 3, "}, {2, 1, false, "At East, "},         {3, 12, true, "At South, spot 12, "},
         {4, 2, false, "At West, "},         {5, 7, true, "At Marsh, spot 7, "}, {6, 1, false, "At Ridge, "},
     };
     UiGame t;
@@ -109,11 +119,12 @@ TEST(TurnRules, UnitSoundDrawsOneOfTheFamilysFiles) {
         double r;
         const char* file;
     };
-    const Case cases[] = {
-        {cue::attack, 0.0, "\\attack1.mp3"},  {cue::attack, 0.99, "\\attack3.mp3"},
-        {cue::attack, 0.5, "\\attack2.mp3"},  {cue::hurt, 0.7, "\\hurt1.mp3"},
-        {cue::killed, 0.9, "\\killed1.mp3"},  // a family without files still names file 1
-    };
+    const Case cases[] =
+        {
+            {cue::attack, 0.0, "\\attack1.mp3"}, {cue::attack, 0.99, "\\attack3.mp3"},
+            {cue::attack, 0.5, "\\attack2.mp3"}, {cue::hurt, 0.7, "\\hurt1.mp3"},
+            {cue::killed, 0.9, "\\killed1.mp3"},  // a family without files still names file 1
+        };
     UiGame t;
     int t1 = t.addtype({.name = "Ogre"});
     t.g.units.unittypes[t1].attacksounds = 3;
@@ -146,12 +157,19 @@ TEST(BattleReport, LinesWithTheirSoundsClampedAtBothEnds) {
     const ReportCase cases[] = {
         {"any first key reads line 1", menu::report, {{vk::right}}, {"Beginning turn 1."}, {cue::beginturn}},
         {"enter on a line reads it", menu::report, {{vk::enter}}, {"Beginning turn 1."}, {cue::beginturn}},
-        {"up on line 1 stays there", menu::report, {{vk::down}, {vk::up}},
-         {"Beginning turn 1.", "Beginning turn 1."}, {cue::beginturn, cue::beginturn}},
-        {"down past the last item stays on it", menu::report, {{vk::down}, {vk::down}, {vk::down}, {vk::down}},
+        {"up on line 1 stays there",
+         menu::report,
+         {{vk::down}, {vk::up}},
+         {"Beginning turn 1.", "Beginning turn 1."},
+         {cue::beginturn, cue::beginturn}},
+        {"down past the last item stays on it",
+         menu::report,
+         {{vk::down}, {vk::down}, {vk::down}, {vk::down}},
          {"Beginning turn 1.", "End of turn 1.", "Close battle report", "Close battle report"},
          {cue::beginturn, cue::endturn}},
-        {"the total report's last item", menu::totalreport, {{vk::down}, {vk::down}, {vk::down}, {vk::left}},
+        {"the total report's last item",
+         menu::totalreport,
+         {{vk::down}, {vk::down}, {vk::down}, {vk::left}},
          {"Beginning turn 1.", "End of turn 1.", "Close total battle report", "End of turn 1."},
          {cue::beginturn, cue::endturn, cue::endturn}},
     };
