@@ -111,6 +111,16 @@ TEST(WavTest, PlayModesAndSlotsOutsideTheTableAreQuiet) {
     EXPECT_EQ(f.played().size(), 1u);
 }
 
+TEST(WavTest, AFailedDeviceIsReportedInTwoSpokenBoxesAndStartUpGoesOn) {
+    test::GameFixture f;
+    f.give_voice();
+    f.fake.wav.device_names.clear();
+    wavinit(f.g, 0);
+    EXPECT_EQ(f.spoken(), (std::vector<std::string>{"Unable to initialise DirectSound8, please check drivers.",
+                                                    "No sound output device could be opened."}));
+    EXPECT_FALSE(f.g.audio.dsound);
+}
+
 TEST(WavTest, WithoutADeviceEveryWavIsSilent) {
     for (int device : {0, 2}) {
         test::GameFixture f;
