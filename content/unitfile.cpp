@@ -2,6 +2,8 @@
 #include "content/unitfile.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <climits>
 
 #include "content/words.h"
@@ -92,8 +94,8 @@ LineResult setto(UnitType& u, const std::string&) {
 }
 
 struct Key {
-    const char* word;  // lower case
-    bool bare;         // a whole line; otherwise the line begins with the word and the rest is its value
+    std::string_view word;  // lower case
+    bool bare;              // a whole line; otherwise the line begins with the word and the rest is its value
     LineResult (*take)(UnitType&, const std::string&);
 };
 
@@ -127,6 +129,21 @@ const Key kKeys[] = {
     {"hurt phrase", false, phrase<&UnitType::hurtphrases>},
     {"killed phrase", false, phrase<&UnitType::killedphrases>},
 };
+
+// The keys a line can match, by its first letter in either case, in table order: a line is still
+// tried against every key that could match it, without comparing it with all of them.
+const std::vector<const Key*>& keysfor(char first) {
+    static const auto buckets = [] {
+        std::array<std::vector<const Key*>, 256> b;
+        for (const Key& k : kKeys) {
+            auto c = static_cast<unsigned char>(k.word[0]);
+            b[c].push_back(&k);
+            b[static_cast<unsigned char>(c - 'a' + 'A')].push_back(&k);
+        }
+        return b;
+    }();
+    return buckets[static_cast<unsigned char>(first)];
+}
 
 long long sum3(int a, int b, int c) { return static_cast<long long>(a) + b + c; }
 bool armorout(int a) { return a < -20 || a > 100; }
@@ -200,11 +217,11 @@ std::string unknownunitmessage(const std::string& name) { return "Unknown error 
 std::optional<ContentError> readunitlines(const std::vector<std::string>& lines, UnitType& u) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        for (const Key& key : kKeys) {
-            std::string word = key.word;
-            bool match = key.bare ? words::equalsnocase(line, word) : words::startsnocase(line, word);
+        if (line.empty()) continue;
+        for (const Key* key : keysfor(line[0])) {
+            bool match = key->bare ? words::equalsnocase(line, key->word) : words::startsnocase(line, key->word);
             if (!match) continue;
-            if (auto why = key.take(u, key.bare ? std::string() : line.substr(word.size())))
+            if (auto why = key->take(u, key->bare ? std::string() : line.substr(key->word.size())))
                 return ContentError{static_cast<int>(i + 1), unknownunitmessage(u.name), *why};
         }
     }
@@ -239,8 +256,9 @@ void countsounds(const std::vector<std::string>& filenames, UnitType& u) {
 
 std::optional<std::string> findname(const std::vector<std::string>& filenames, const std::string& wanted) {
     if (std::find(filenames.begin(), filenames.end(), wanted) != filenames.end()) return wanted;
+    std::string key = words::lower(wanted);
     for (const std::string& n : filenames)
-        if (words::equalsnocase(n, wanted)) return n;
+        if (words::equalsnocase(n, key)) return n;
     return std::nullopt;
 }
 

@@ -1,4 +1,6 @@
 // The unit loader: every folder under "\Units\" read into the unit-type table, with its picture.
+#include <algorithm>
+
 #include "content/unitfile.h"
 #include "shell/game.h"
 
@@ -8,15 +10,36 @@ namespace {
 
 const char* const kTooManyUnits = "Too many characters.  Only the first 555 were loaded.";
 
+// The strip's width while a scan runs. Widening it by one slot per picture would copy the whole strip
+// each time (quadratic in the number of pictures), so it is widened once to the slots the scan may
+// fill and trimmed to 64 x (picturecount + 1) when the scan ends.
+struct StripRoom {
+    int planned = 0;  // folders with a unit.txt and a pic.bmp
+    int width = 0;
+};
+
+bool makeroom(Game& g, StripRoom& room, int needed) {
+    Canvas& c = g.p.canvas();
+    UnitTable& t = g.units;
+    if (t.strip < 0) {
+        t.strip = c.create_picture(64, 64);
+        room.width = t.strip < 0 ? 0 : 64;
+    }
+    if (room.width >= needed) return true;
+    int wider = std::max({needed, 64 * room.planned, 2 * room.width});
+    if (!c.set_picture_width(t.strip, wider)) return false;
+    room.width = wider;
+    return true;
+}
+
 // Step 7 of a type: its picture pasted into the next slot of the strip. A picture that fails keeps its
 // slot, which stays blank.
-std::optional<ContentError> pastepicture(Game& g, UnitType& u) {
+std::optional<ContentError> pastepicture(Game& g, UnitType& u, StripRoom& room) {
     Canvas& c = g.p.canvas();
     UnitTable& t = g.units;
     ++t.picturecount;
     u.picture = t.picturecount;
-    if (t.strip < 0) t.strip = c.create_picture(64, 64);
-    if (!c.set_picture_width(t.strip, 64 * (t.picturecount + 1)))
+    if (!makeroom(g, room, 64 * (t.picturecount + 1)))
         return ContentError{0, unknownunitmessage(u.name), "the picture strip cannot be widened"};
     int loaded = c.load_bmp(u.folder + "\\pic.bmp");  // the loading area Picture1
     if (loaded < 0) return ContentError{0, unknownunitmessage(u.name), "pic.bmp is no readable picture"};
@@ -28,7 +51,7 @@ std::optional<ContentError> pastepicture(Game& g, UnitType& u) {
 
 // One folder that holds a unit.txt: read, validated, rated and priced, its sounds counted and its
 // picture pasted. A rejected type gives its record back.
-void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::string>& listing,
+void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::string>& listing, StripRoom& room,
                     const ProblemReport& report) {
     UnitTable& t = g.units;
     UnitType& u = t.unittypes[++t.unitcount];
@@ -46,7 +69,7 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
     setprices(u);
     countsounds(listing, u);
     if (findname(listing, "pic.bmp"))
-        if (auto e = pastepicture(g, u)) report({folder + "\\pic.bmp", *e});
+        if (auto e = pastepicture(g, u, room)) report({folder + "\\pic.bmp", *e});
 }
 
 }  // namespace
@@ -67,16 +90,28 @@ void scanunits(Game& g, const ProblemReport& report) {
         report({units, {0, unknownunitmessage(""), "the Units folder cannot be listed"}});
         return;
     }
+    struct UnitFolder {
+        std::string folder;
+        std::vector<std::string> listing;
+    };
+    std::vector<UnitFolder> found;
+    StripRoom room;
     for (const std::string& name : *folders) {
         std::string folder = programpath(g, "\\Units\\" + name);
         auto listing = files.list_files(folder);
         if (!listing || !findname(*listing, "unit.txt")) continue;
-        if (t.unitcount >= kMaxUnits) {
-            report({folder, {0, kTooManyUnits, "the table holds 555 unit types; this folder and the rest are passed over"}});
-            return;
-        }
-        loadunitfolder(g, folder, *listing, report);
+        if (found.size() < kMaxUnits && findname(*listing, "pic.bmp")) ++room.planned;
+        found.push_back({folder, std::move(*listing)});
     }
+    for (const UnitFolder& f : found) {
+        if (t.unitcount >= kMaxUnits) {
+            report({f.folder, {0, kTooManyUnits, "the table holds 555 unit types; this folder and the rest are passed over"}});
+            break;
+        }
+        loadunitfolder(g, f.folder, f.listing, room, report);
+    }
+    if (t.strip >= 0 && room.width != 64 * (t.picturecount + 1))
+        g.p.canvas().set_picture_width(t.strip, 64 * (t.picturecount + 1));
 }
 
 void loadunits(Game& g) {

@@ -17,14 +17,16 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool startsnocase(const std::string& line, const std::string& key) {
+bool startsnocase(std::string_view line, std::string_view key) {
     if (line.size() < key.size()) return false;
     for (size_t i = 0; i < key.size(); ++i)
         if (lowerchar(line[i]) != key[i]) return false;
     return true;
 }
 
-bool equalsnocase(const std::string& a, const std::string& b) { return a.size() == b.size() && startsnocase(a, lower(b)); }
+bool equalsnocase(std::string_view line, std::string_view key) {
+    return line.size() == key.size() && startsnocase(line, key);
+}
 
 WholeRead wholenumber(const std::string& text, int& out) {
     auto n = readnumber(text);

@@ -3,14 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gm::words {
 
 // ASCII letters lowered; other bytes (UTF-8 included) unchanged.
 std::string lower(std::string s);
-// Does `line` begin with `key` (lower case), letters in any case?
-bool startsnocase(const std::string& line, const std::string& key);
-bool equalsnocase(const std::string& a, const std::string& b);
+// Does `line` begin with / equal `key` (written in lower case), letters in any case?
+bool startsnocase(std::string_view line, std::string_view key);
+bool equalsnocase(std::string_view line, std::string_view key);
 
 enum class WholeRead { ok, notnumber, beyondint };
 // A text read as a number and rounded down (toward minus infinity) into a whole number. Numbers whose
