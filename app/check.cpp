@@ -1,7 +1,7 @@
 // grindlemoor-check: reads every unit and mission of a program folder with the game's own readers and
 // prints every problem of every file, so an author hears of all of them before starting the game.
 //
-// Usage: grindlemoor-check [program folder]    (default: the folder this program lies in)
+// Usage: grindlemoor-check [--prices] [program folder]    (default: the folder this program lies in)
 // Exit status: 0 when the game would load every file without a message, 1 when it would refuse one
 // (or show a message about it), 2 on bad usage.
 // Problems that do not make the game refuse a file (a phrase asking for a sound that is missing, a
@@ -127,6 +127,18 @@ void checkcues(Game& g, Findings& out) {
     for (const std::string& file : missing) out.warn(file, 0, "the sound is missing");
 }
 
+// What the rating makes of each type's figures: the author sees the price their numbers give.
+void listprices(const Game& g) {
+    static const char* const kinds[] = {"soldier", "economy", "piercing attack", "catapult", "shield"};
+    static const char* const sides[] = {"friend", "enemy", "both"};
+    for (int t = 1; t <= g.units.unitcount; ++t) {
+        const UnitType& u = g.units.unittypes[t];
+        std::cout << u.name << ": " << (u.kind >= 0 && u.kind <= 4 ? kinds[u.kind] : "?") << ", "
+                  << (u.side >= 0 && u.side <= 2 ? sides[u.side] : "?") << ", value " << u.value << ", costs "
+                  << u.fluffy << " fluffy, " << u.confusion << " confusion, " << u.anger << " anger\n";
+    }
+}
+
 std::string ownfolder(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -134,7 +146,7 @@ std::string ownfolder(const char* argv0) {
     return exe.parent_path().string();
 }
 
-int check(const std::string& folder) {
+int check(const std::string& folder, bool prices) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::cout << folder << ": no such folder\n";
@@ -153,6 +165,7 @@ int check(const std::string& folder) {
     scanmissions(g, [&out](const ContentProblem& p) { out.refused(p); });
     for (int m = 1; m <= g.missions.missioncount; ++m) checkmissionmap(g, g.missions.missions[m], out);
     checkcues(g, out);
+    if (prices) listprices(g);
 
     std::cout << g.units.unitcount << " unit types and " << g.missions.missioncount << " missions accepted; "
               << out.refusals << (out.refusals == 1 ? " error" : " errors") << " that the game reports, "
@@ -163,12 +176,15 @@ int check(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::cout << "usage: grindlemoor-check [program folder]\n"
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool prices = !args.empty() && args[0] == "--prices";
+    if (prices) args.erase(args.begin());
+    if (args.size() > 1 || (args.size() == 1 && (args[0] == "-h" || args[0] == "--help"))) {
+        std::cout << "usage: grindlemoor-check [--prices] [program folder]\n"
                      "Reads every Units/*/unit.txt and Missions/*/mission.txt as the game does and prints\n"
                      "each problem as file: message or file:line: message. Exit status 1 when the game\n"
-                     "would refuse a file.\n";
-        return argc > 2 ? 2 : 0;
+                     "would refuse a file. --prices also lists each accepted type's rating and prices.\n";
+        return args.size() > 1 ? 2 : 0;
     }
-    return check(argc == 2 ? argv[1] : ownfolder(argv[0]));
+    return check(args.empty() ? ownfolder(argv[0]) : args[0], prices);
 }
