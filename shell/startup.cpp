@@ -127,13 +127,30 @@ private:
     void listmissions() { loadmissions(g); }
     void finish() { log("Start up finished."); }
 
+    // The start-up sequence, in its order; each step runs on its own guard.
     static constexpr Step kSteps[] = {
-        &Startup::createlog,     &Startup::logstart,     &Startup::seedrandom,   &Startup::nogame,
-        &Startup::setversion,    &Startup::openmainmenu, &Startup::nopictures,   &Startup::settitle,
-        &Startup::listdevices,   &Startup::choosedevice, &Startup::opendevice,   &Startup::createvoice,
-        &Startup::voicedefaults, &Startup::findreader,   &Startup::loadsettings, &Startup::welcome,
-        &Startup::placecursor,   &Startup::defaultmap,   &Startup::nopoints,     &Startup::newgame,
-        &Startup::listmissions,  &Startup::finish,
+        &Startup::createlog,      // 1
+        &Startup::logstart,       // 2
+        &Startup::seedrandom,     // 3
+        &Startup::nogame,         // 4
+        &Startup::setversion,     // 5
+        &Startup::openmainmenu,   // 6
+        &Startup::nopictures,     // 7
+        &Startup::settitle,       // 8
+        &Startup::listdevices,    // 9
+        &Startup::choosedevice,   // 10
+        &Startup::opendevice,     // 11
+        &Startup::createvoice,    // 12
+        &Startup::voicedefaults,  // 13
+        &Startup::findreader,     // 14
+        &Startup::loadsettings,   // 15
+        &Startup::welcome,        // 16
+        &Startup::placecursor,    // 17
+        &Startup::defaultmap,     // 18
+        &Startup::nopoints,       // 19
+        &Startup::newgame,        // 20
+        &Startup::listmissions,   // 21
+        &Startup::finish,         // 22
     };
 
     Game& g;
