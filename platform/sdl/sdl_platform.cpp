@@ -124,6 +124,11 @@ struct SdlSession {
     }
 
     bool open(std::string& error) {
+        // SDL's software renderer straight onto the X server's shared memory: the picture is small
+        // and changes a few cells per key, while bringing up OpenGL costs tens of milliseconds of
+        // start-up (and a thread per core under a software GL). The environment may still choose.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Only video and timers: with the joystick subsystem up SDL would poll instead of sleeping.
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(error, "SDL could not start: ");
         sdl = true;

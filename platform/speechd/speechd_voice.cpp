@@ -3,6 +3,7 @@
 
 #include <libspeechd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace gm {
@@ -15,6 +16,16 @@ constexpr int kMinVolume = 0, kMaxVolume = 100;
 
 int daemon_rate(int rate) { return rate * 10; }
 int daemon_volume(int volume) { return volume * 2 - 100; }
+
+// The library's reason, which may end in an empty "stating this as a reason: ", read as a sentence.
+std::string unreachable(std::string reason) {
+    while (!reason.empty() && (std::isspace(static_cast<unsigned char>(reason.back())) || reason.back() == ':'))
+        reason.pop_back();
+    std::string text = "The speech daemon (speech-dispatcher) could not be reached";
+    if (!reason.empty()) text += ": " + reason;
+    if (text.back() != '.') text += '.';
+    return text;
+}
 
 class SpeechdVoice : public Voice {
 public:
@@ -50,8 +61,7 @@ std::unique_ptr<Voice> make_speechd_voice(std::string& error) {
     char* reason = nullptr;
     SPDConnection* c = spd_open2("grindlemoor", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &reason);
     if (!c) {
-        error = reason && *reason ? std::string("The speech daemon could not be reached: ") + reason
-                                  : std::string("The speech daemon could not be reached.");
+        error = unreachable(reason ? reason : "");
         std::free(reason);
         return nullptr;
     }

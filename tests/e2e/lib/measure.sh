@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Measures the real program under Xvfb with a private speech daemon already running: the time from
+# launch to the welcome reaching the daemon, and the CPU it uses while it waits in the main menu.
+# Usage: measure.sh PROGRAM_FOLDER [IDLE_SECONDS]   (a figure to read, not a test: it never fails on it)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+
+welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+idle_seconds=${2:-10}
+
+e2e_skip_unless Xvfb speech-dispatcher
+e2e_begin "$1"
+e2e_start_x
+e2e_start_speechd
+log="$e2e_work/speechd/protocol.log"
+
+launched=$(date +%s.%N)
+e2e_start_game
+said() { grep -qF "DATA:|$welcome" "$log" 2>/dev/null; }
+e2e_until 100 said || e2e_fail "the daemon never received the welcome"
+# The daemon stamps each protocol line as "[Sun Dec 20 23:41:11 2026 : 580416]".
+stamp=$(grep -F "DATA:|$welcome" "$log" | head -n 1 | sed -E 's/^\[([^:]+:[^:]+:[0-9]+ [0-9]+) : ([0-9]+)\].*/\1 \2/')
+welcomed=$(printf '%s.%06d' "$(date -d "${stamp% *}" +%s)" "$((10#${stamp##* }))")
+echo "start-up to the welcome: $(echo "($welcomed - $launched) * 1000" | bc -l | xargs printf '%.0f') ms"
+
+sleep 2  # let start-up's last paints and sounds settle
+ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+before=$(ticks)
+sleep "$idle_seconds"
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+echo "idle in the main menu: $((after - before)) ticks of 1/$hz s in $idle_seconds s =" \
+    "$(echo "($after - $before) * 100 / ($hz * $idle_seconds)" | bc -l | xargs printf '%.2f') % of one core"
+e2e_close_game

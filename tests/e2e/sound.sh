@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real program's sound reaches the output: with SDL's disk driver recording what is mixed, Tab's
+# speech-mode cue is heard in the recording, and nothing is heard before it.
+# Usage: sound.sh PROGRAM_FOLDER BUILD_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/common.sh"
+
+e2e_skip_unless Xvfb xdotool od awk
+e2e_begin "$1"
+printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"  # title speech: no voice needed
+export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
+e2e_start_x
+
+recording="$e2e_work/mixed.raw"
+e2e_start env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" "$e2e_work/game/grindlemoor" \
+    >"$e2e_work/game.out" 2>&1
+game_pid=$started_pid
+
+win=$(e2e_game_window)
+[ -n "$win" ] || e2e_fail "the game's window did not appear"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+for _ in 1 2 3 4 5; do
+    e2e_until 30 e2e_title_is "$win" "$welcome" && break
+    xdotool key Escape  # a start-up message box (no voice here) covers the welcome
+done
+e2e_title_is "$win" "$welcome" || e2e_fail "the game did not start up to its welcome"
+grep -q "^Found device 1" "$e2e_work/game/debuglog.txt" || e2e_fail "no sound device found at start-up"
+
+# Loud 16-bit samples in the recording from byte $1 on.
+loud_from() {
+    od -An -t d2 -v -j "$1" "$recording" 2>/dev/null |
+        awk '{ for (i = 1; i <= NF; i++) if ($i > 1000 || $i < -1000) n++ } END { print n + 0 }'
+}
+e2e_until 50 test -s "$recording" || e2e_fail "the disk driver wrote no recording"
+before=$(stat -c %s "$recording")
+[ "$(loud_from 0)" -eq 0 ] || e2e_fail "sound was heard before any was asked for"
+
+xdotool key Tab  # speech mode 2, with its cue
+heard() { [ "$(loud_from "$before")" -gt 1000 ]; }
+e2e_until 50 heard || e2e_fail "the speech-mode cue was not heard ($(loud_from "$before") loud samples)"
+
+e2e_close_game
+echo "PASS: the Tab cue reached the mixed output"
