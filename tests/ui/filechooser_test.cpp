@@ -131,5 +131,28 @@ TEST(FileChooser, TheMainMenuSavesToTheChosenFileOrSaysCanceled) {
     }
 }
 
+TEST(FileChooser, AGameSavedFromTheMenuLoadsBackAfterClosing) {
+    UiGame t;
+    t.g.bf.fluffypoints = 42;
+    t.g.bf.turn = 5;
+    t.g.menu.currentmenu = menu::main;
+    for (int k : std::initializer_list<int>{vk::down, vk::down, vk::enter, 'K', 'E', 'P', 'T', vk::enter})
+        t.fake.ev.press(k);
+    t.run();
+    ASSERT_EQ(t.last_spoken(), "Game saved.");
+    t.g.menu.currentmenu = menu::main;
+    t.g.menu.menuchoice = 0;
+    t.g.bf.spawnrate = 0;  // the game closed
+    t.g.bf.fluffypoints = 0;
+    for (int k : std::initializer_list<int>{vk::down, vk::down, vk::enter, vk::down, vk::enter}) t.fake.ev.press(k);
+    t.run();
+    EXPECT_THAT(t.spoken(), ::testing::Contains("kept"));
+    EXPECT_EQ(t.last_spoken(), "Game loaded.");
+    EXPECT_EQ(t.g.bf.fluffypoints, 42);
+    EXPECT_EQ(t.g.bf.turn, 5);
+    EXPECT_EQ(t.g.bf.spawnrate, 0.5);
+    EXPECT_EQ(t.g.menu.currentmenu, menu::none);
+}
+
 }  // namespace
 }  // namespace gm::test

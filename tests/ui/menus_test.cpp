@@ -191,5 +191,17 @@ TEST(MenuGraph, ExitSaysGoodbyeAndEndsTheProgram) {
     EXPECT_TRUE(t.g.shell.quitting);
 }
 
+TEST(MenuGraph, SpeechKeysWorkInEveryMenuAndLeaveItOpen) {
+    for (int open : {menu::main, menu::missions, menu::difficulty, menu::report, menu::store, menu::totalreport}) {
+        UiGame t;
+        t.g.menu.currentmenu = open;
+        t.g.menu.menuchoice = 1;
+        EXPECT_EQ(t.key(vk::plus), "Sapi rate raised to 8.") << open;
+        EXPECT_EQ(t.key(vk::numpad_minus), "Sapi rate lowered to 7.") << open;
+        EXPECT_EQ(t.g.menu.currentmenu, open);
+        EXPECT_EQ(t.g.menu.menuchoice, 1) << open;
+    }
+}
+
 }  // namespace
 }  // namespace gm::test
