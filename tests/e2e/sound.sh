@@ -9,8 +9,13 @@ source "$here/lib/common.sh"
 e2e_skip_unless Xvfb xdotool od awk
 e2e_begin "$1"
 printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"  # title speech: no voice needed
-export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
 e2e_start_x
+# With a voice to open, start-up raises no message boxes to close first.
+if command -v speech-dispatcher >/dev/null 2>&1; then
+    e2e_start_speechd
+else
+    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
+fi
 
 recording="$e2e_work/mixed.raw"
 e2e_start env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" "$e2e_work/game/grindlemoor" \
@@ -23,7 +28,7 @@ xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sy
 welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
 for _ in 1 2 3 4 5; do
     e2e_until 30 e2e_title_is "$win" "$welcome" && break
-    xdotool key Escape  # a start-up message box (no voice here) covers the welcome
+    xdotool key Escape  # a start-up message box covers the welcome
 done
 e2e_title_is "$win" "$welcome" || e2e_fail "the game did not start up to its welcome"
 grep -q "^Found device 1" "$e2e_work/game/debuglog.txt" || e2e_fail "no sound device found at start-up"
