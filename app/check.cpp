@@ -89,8 +89,8 @@ void checkphrasesounds(Game& g, const UnitType& u, Findings& out) {
                 std::string sound = std::string(f.sounds + 1) + std::to_string(n) + ".mp3";
                 if (!g.p.files().exists(u.folder + f.sounds + std::to_string(n) + ".mp3"))
                     out.warn(file, 0,
-                             std::string(f.word) + " " + std::to_string(k) + " asks for sound [" +
-                                 std::to_string(n) + "], but there is no " + sound);
+                             std::string(f.word) + " " + std::to_string(k) + " asks for sound [" + std::to_string(n) +
+                                 "], but there is no " + sound);
             }
         }
     }

@@ -1,4 +1,6 @@
 // The shipped content pack: it loads without a message, is complete, stays small, and passes the checker.
+#include "tests/contentpack/pack.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <set>
 
 #include "audio/cues.h"
-#include "tests/contentpack/pack.h"
 #include "tests/support/fixture.h"
 
 namespace gm {
@@ -79,7 +80,8 @@ TEST_F(ShippedPack, EveryTypeHasItsSoundsPhrasesAndPicture) {
             EXPECT_GE(set.count(), 2) << p.name;
             for (const Phrase& ph : set.items) {
                 EXPECT_NE(ph.sounds.find('['), std::string::npos) << ph.text;
-                for (const std::string& mark : p.placeholders) EXPECT_NE(ph.text.find(mark), std::string::npos) << ph.text;
+                for (const std::string& mark : p.placeholders)
+                    EXPECT_NE(ph.text.find(mark), std::string::npos) << ph.text;
             }
         }
         EXPECT_GE(u.picture, 0);
