@@ -1,0 +1,159 @@
+// The battlefield picture: one column per spot, one row per path, each cell coloured, framed and labelled.
+#include "display/display.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "shell/game.h"
+#include "shell/numform.h"
+
+namespace gm {
+
+namespace {
+
+constexpr Rgb kBackground{255, 255, 255};
+constexpr Rgb kEntryFill{255, 220, 255};
+constexpr Rgb kPathFill{220, 220, 220};
+constexpr Rgb kBeyondFill{255, 200, 200};
+constexpr Rgb kFrame{0, 0, 0};
+constexpr Rgb kCursorFrame{255, 255, 0};
+constexpr Rgb kNoIncome{255, 0, 0};
+constexpr Rgb kDefenderText{0, 160, 0};
+constexpr Rgb kInvaderText{255, 0, 0};
+
+constexpr int kPictureSize = 64;
+constexpr int kLineStep = 13;
+
+// Income of 13 or more would give a negative component: it stays at 0, as one above 255 stays at 255.
+int component(double v) { return std::clamp(static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6))), 0, 255); }
+
+struct IncomeLabel {
+    SpotTable<double> Battlefield::*tile;
+    const char* word;
+    Rgb (*colour)(double amount);
+};
+
+const IncomeLabel kIncomeLabels[] = {
+    {&Battlefield::fluffytile, " Fluffy]",
+     [](double a) {
+         return Rgb{150, component(200 - 16 * a), 0};
+     }},
+    {&Battlefield::confusiontile, " Confusion]",
+     [](double a) {
+         return Rgb{150, 150, component(200 - 16 * a)};
+     }},
+    {&Battlefield::angertile, " Anger]",
+     [](double a) {
+         return Rgb{component(200 - 16 * a), 150, 0};
+     }},
+};
+
+// The attack line's opening by kind; catapults and shields have no attack line.
+const char* const kAttackOpening[] = {"A=", "$=", "*A="};
+
+struct Cell {
+    double left, top;
+    int x1, y1, x2, y2;
+};
+
+int pixel(double v) { return static_cast<int>(std::lround(v)); }
+
+Cell cellof(Canvas& c, const Battlefield& bf, int spot, int path) {
+    double tilewidth = static_cast<double>(c.client_width()) / bf.maxspots;
+    double tileheight = static_cast<double>(c.client_height()) / bf.pathcount;
+    double left = tilewidth * (spot - 1), top = tileheight * (path - 1);
+    return {left, top, pixel(left), pixel(top), pixel(tilewidth * spot - 1), pixel(tileheight * path - 1)};
+}
+
+Rgb fillof(const Battlefield& bf, int spot, int path) {
+    int entry = bf.pathspots[path];
+    if (spot == entry) return kEntryFill;
+    return spot < entry ? kPathFill : kBeyondFill;
+}
+
+void picture(Game& g, const Cell& cell, const UnitType& u) {
+    if (u.picture < 0 || u.picture > INT_MAX / kPictureSize) return;  // -1 is no picture
+    g.p.canvas().draw_block(g.units.strip, kPictureSize * u.picture, 0, kPictureSize, kPictureSize, cell.x1 + 1,
+                            pixel(cell.top + 80));
+}
+
+// The income labels, or "[ X ]" when the ground pays nothing; gives the colour drawn last.
+Rgb incomelabels(Game& g, const Cell& cell, int spot, int path) {
+    Canvas& c = g.p.canvas();
+    int x = pixel(cell.left + 20);
+    int drawn = 0;
+    Rgb last = kNoIncome;
+    for (const auto& label : kIncomeLabels) {
+        double amount = (g.bf.*label.tile)[path][spot];
+        if (amount == 0) continue;
+        std::string text = (amount > 0 ? "[+" : "[-") + numtext(std::fabs(amount)) + label.word;
+        last = label.colour(amount);
+        c.text(x, pixel(cell.top + 85 + kLineStep * drawn), text, last);
+        ++drawn;
+    }
+    if (drawn == 0) c.text(x, pixel(cell.top + 85), "[ X ]", kNoIncome);
+    return last;
+}
+
+std::string threeof(int gold, int silver, int bronze) {
+    return std::to_string(gold) + " / " + std::to_string(silver) + " / " + std::to_string(bronze);
+}
+
+void unittext(Game& g, const Cell& cell, int spot, int path, const UnitType& u, Rgb pen) {
+    const Battlefield& bf = g.bf;
+    int side = bf.occupantside[path][spot];
+    if (side == 0) pen = kDefenderText;
+    if (side == 1) pen = kInvaderText;
+    Canvas& c = g.p.canvas();
+    int x = pixel(cell.left + 5);
+    auto line = [&](int y, const std::string& text) { c.text(x, pixel(cell.top + y), text, pen); };
+    line(1, u.name);
+    line(14, numtext(bf.occupanthealth[path][spot]) + "/" + std::to_string(u.health));
+    line(27, "Range=" + std::to_string(u.range));
+    line(40, "ROF=" + numtext(u.rof));
+    if (u.kind >= 0 && u.kind < static_cast<int>(std::size(kAttackOpening)))
+        line(53, kAttackOpening[u.kind] + threeof(u.goldattack, u.silverattack, u.bronzeattack));
+    line(66, "D%=" + threeof(u.goldarmor, u.silverarmor, u.bronzearmor));
+}
+
+bool drawable(const Battlefield& bf) { return bf.maxspots > 0 && bf.pathcount > 0; }
+
+bool inside(int spot, int path) { return spot >= 1 && spot <= kMaxSpots && path >= 1 && path <= kMaxPaths; }
+
+// One cell, without showing it: drawscreen shows the whole picture once.
+void paintcell(Game& g, int spot, int path) {
+    const Battlefield& bf = g.bf;
+    if (!drawable(bf) || !inside(spot, path)) return;
+    Canvas& c = g.p.canvas();
+    Cell cell = cellof(c, bf, spot, path);
+    c.fill_rect(cell.x1, cell.y1, cell.x2, cell.y2, fillof(bf, spot, path));
+    bool cursor = spot == g.cursor.cursorspot && path == g.cursor.cursorpath;
+    c.outline_rect(cell.x1, cell.y1, cell.x2, cell.y2, cursor ? kCursorFrame : kFrame);
+    int t = bf.occupant[path][spot];
+    const UnitType* u = t >= 1 && t <= kMaxUnits ? &g.units.unittypes[t] : nullptr;
+    if (u) picture(g, cell, *u);
+    Rgb pen = incomelabels(g, cell, spot, path);
+    if (u) unittext(g, cell, spot, path, *u, pen);
+}
+
+}  // namespace
+
+void drawscreen(Game& g) {
+    Canvas& c = g.p.canvas();
+    c.clear(kBackground);
+    if (drawable(g.bf)) {
+        int spots = std::min(g.bf.maxspots, kMaxSpots), paths = std::min(g.bf.pathcount, kMaxPaths);
+        for (int s = 1; s <= spots; ++s)
+            for (int p = 1; p <= paths; ++p) paintcell(g, s, p);
+    }
+    c.present();
+}
+
+void drawtile(Game& g, int spot, int path) {
+    paintcell(g, spot, path);
+    g.p.canvas().present();
+}
+
+}  // namespace gm
