@@ -29,17 +29,18 @@ const std::string& long_music() {
 }
 
 // The time from a key press that asks for an effect to the effect sounding: quicksound's open and
-// play on the next effect channel, while the other effect channels are still sounding.
+// play on the next effect channel, while the other effect channels are still sounding. Effect 0 is
+// the size of the content pack's unit sounds (0.29 s, 22 kHz mono); 1 is 0.5 s of 44.1 kHz stereo.
 void BM_QuicksoundStall(benchmark::State& state) {
     auto media = make_mixer_media(nullptr);
-    const std::string effect = kFixtures + (state.range(0) ? "effect.mp3" : "blip.mp3");
+    const std::string effect = kFixtures + (state.range(0) ? "effect.mp3" : "beep.mp3");
     int ch = 0;
     for (auto _ : state) {
         ch = ch % 9 + 1;
         if (!media->open(ch, effect) || !media->play(ch)) state.SkipWithError("no sound output");
     }
 }
-BENCHMARK(BM_QuicksoundStall)->Arg(0)->Arg(1)->ArgNames({"long_effect"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuicksoundStall)->Arg(0)->Arg(1)->ArgNames({"effect"})->Unit(benchmark::kMicrosecond);
 
 // Opening three minutes of music on channel 0 (streamed) against decoding it whole as an effect channel does.
 void BM_OpenLongMusic(benchmark::State& state) {
