@@ -8,16 +8,16 @@ namespace gm {
 
 // Difficulty menu items 1..10: uniquemode, each resource, enemiesleft, spawnrate, spawncharge.
 const Preset kPresets[10] = {
-    {0, 100, 10, 0.25, 1},      // Easy, Clone war
-    {0, 70, 20, 0.5, 1},        // Normal, Clone war
-    {0, 50, 30, 0.75, 1},       // Hard, Clone war
-    {0, 40, 40, 1, 1},          // Insane, Clone war
-    {0, 70, 1000000, 0.5, 1},   // Normal, Endless
-    {1, 100, 10, 0.25, 1},      // Easy, Unique
-    {1, 70, 20, 0.5, 1},        // Normal, Unique
-    {1, 50, 30, 0.75, 1},       // Hard, Unique
-    {1, 40, 40, 1, 1},          // Insane, Unique
-    {1, 70, 1000000, 0.5, 1},   // Normal, Unique, Endless
+    {0, 100, 10, 0.25, 1},     // Easy, Clone war
+    {0, 70, 20, 0.5, 1},       // Normal, Clone war
+    {0, 50, 30, 0.75, 1},      // Hard, Clone war
+    {0, 40, 40, 1, 1},         // Insane, Clone war
+    {0, 70, 1000000, 0.5, 1},  // Normal, Endless
+    {1, 100, 10, 0.25, 1},     // Easy, Unique
+    {1, 70, 20, 0.5, 1},       // Normal, Unique
+    {1, 50, 30, 0.75, 1},      // Hard, Unique
+    {1, 40, 40, 1, 1},         // Insane, Unique
+    {1, 70, 1000000, 0.5, 1},  // Normal, Unique, Endless
 };
 
 namespace {
@@ -74,7 +74,8 @@ void laydefaultmap(Game& g) {
         for (int spot = 1; spot <= bf.maxspots; ++spot)
             bf.fluffytile[path][spot] = bf.confusiontile[path][spot] = bf.angertile[path][spot] = 0;
     for (int path = 1; path <= 4; ++path)
-        for (int spot = 1; spot <= 9; ++spot) (bf.*kDefaultTiles[spot - 1].table)[path][spot] = kDefaultTiles[spot - 1].amount;
+        for (int spot = 1; spot <= 9; ++spot)
+            (bf.*kDefaultTiles[spot - 1].table)[path][spot] = kDefaultTiles[spot - 1].amount;
 }
 
 void startusout(Game& g) {

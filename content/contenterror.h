@@ -7,9 +7,9 @@
 namespace gm {
 
 struct ContentError {
-    int line = 0;               // 1-based line of the file; 0 for the file as a whole
-    std::string message;        // the game's own message, exactly as its message box shows it
-    std::string detail;         // what is wrong, in an author's words ("health value does not read as a number")
+    int line = 0;                // 1-based line of the file; 0 for the file as a whole
+    std::string message;         // the game's own message, exactly as its message box shows it
+    std::string detail;          // what is wrong, in an author's words ("health value does not read as a number")
     bool outsidetables = false;  // a mission that does not fit the battlefield's tables: the mission list refuses it
 };
 

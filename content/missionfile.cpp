@@ -38,7 +38,8 @@ std::optional<ContentError> pathline(const std::string& line, size_t index, Batt
     bool named = !rest.empty() && rest[0] == '=';
     bool spots = words::startsnocase(rest, " spots=");
     if (!named && !spots) return std::nullopt;
-    if (*i > kMaxPaths) return fault(index, "path " + std::to_string(*i) + " is beyond the 35 paths a battlefield holds", true);
+    if (*i > kMaxPaths)
+        return fault(index, "path " + std::to_string(*i) + " is beyond the 35 paths a battlefield holds", true);
     if (named) {
         bf.pathcount = *i;
         bf.pathname[*i] = rest.substr(1);
@@ -87,7 +88,9 @@ std::optional<ContentError> tileline(const std::string& line, size_t index, Batt
 
 }  // namespace
 
-std::string unknownmissionmessage(const std::string& name) { return "Unknown error while loading the mission " + name + "."; }
+std::string unknownmissionmessage(const std::string& name) {
+    return "Unknown error while loading the mission " + name + ".";
+}
 
 void readmissionheader(const std::vector<std::string>& lines, Mission& m) {
     for (const std::string& line : lines) {

@@ -40,7 +40,8 @@ void scanmissions(Game& g, const ProblemReport& report) {
         auto listing = files.list_files(folder);
         if (!listing || !findname(*listing, "mission.txt")) continue;
         if (list.missioncount >= kMaxMissions) {
-            report({folder, {0, kTooManyMissions, "the list holds 555 missions; this folder and the rest are passed over"}});
+            report({folder,
+                    {0, kTooManyMissions, "the list holds 555 missions; this folder and the rest are passed over"}});
             return;
         }
         Mission& m = list.missions[++list.missioncount];

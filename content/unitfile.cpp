@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <climits>
+#include <string_view>
 
 #include "content/words.h"
 #include "shell/numform.h"
@@ -103,7 +103,8 @@ struct Key {
 const Key kKeys[] = {
     {"name=", false, text<&UnitType::name>},
     {"description=", false, text<&UnitType::description>},
-    {"health=", false, [](UnitType& u, const std::string& v) { return whole<&UnitType::health>(u, v, "health value"); }},
+    {"health=", false,
+     [](UnitType& u, const std::string& v) { return whole<&UnitType::health>(u, v, "health value"); }},
     {"range=", false, range},
     {"rof=", false, decimal<&UnitType::rof, &UnitType::rofisnumber>},
     {"speed=", false, decimal<&UnitType::speed, &UnitType::speedisnumber>},
@@ -120,7 +121,8 @@ const Key kKeys[] = {
     {"gold armor=", false, roll<&UnitType::goldarmor, &UnitType::goldarmorrandom, &UnitType::goldarmordie>},
     {"silver armor=", false, roll<&UnitType::silverarmor, &UnitType::silverarmorrandom, &UnitType::silverarmordie>},
     {"bronze armor=", false, roll<&UnitType::bronzearmor, &UnitType::bronzearmorrandom, &UnitType::bronzearmordie>},
-    {"fluffy=", false, [](UnitType& u, const std::string& v) { return whole<&UnitType::fluffy>(u, v, "fluffy share"); }},
+    {"fluffy=", false,
+     [](UnitType& u, const std::string& v) { return whole<&UnitType::fluffy>(u, v, "fluffy share"); }},
     {"confusion=", false,
      [](UnitType& u, const std::string& v) { return whole<&UnitType::confusion>(u, v, "confusion share"); }},
     {"anger=", false, [](UnitType& u, const std::string& v) { return whole<&UnitType::anger>(u, v, "anger share"); }},
@@ -157,16 +159,24 @@ struct Test {
 // In this order; the first that fails rejects the type. Only the base figures count, not the rolls.
 const Test kTests[] = {
     {"Health error while loading the character ", "health below 10", [](const UnitType& u) { return u.health < 10; }},
-    {"Range error while loading the character ", "range below 0 or above 9", [](const UnitType& u) { return u.range < 0 || u.range > 9; }},
-    {"ROF error while loading the character ", "rof below 0 or no number", [](const UnitType& u) { return !u.rofisnumber || u.rof < 0; }},
-    {"Gold attack error while loading the character ", "gold attack below 0", [](const UnitType& u) { return u.goldattack < 0; }},
-    {"Silver attack error while loading the character ", "silver attack below 0", [](const UnitType& u) { return u.silverattack < 0; }},
-    {"Bronze attack error while loading the character ", "bronze attack below 0", [](const UnitType& u) { return u.bronzeattack < 0; }},
+    {"Range error while loading the character ", "range below 0 or above 9",
+     [](const UnitType& u) { return u.range < 0 || u.range > 9; }},
+    {"ROF error while loading the character ", "rof below 0 or no number",
+     [](const UnitType& u) { return !u.rofisnumber || u.rof < 0; }},
+    {"Gold attack error while loading the character ", "gold attack below 0",
+     [](const UnitType& u) { return u.goldattack < 0; }},
+    {"Silver attack error while loading the character ", "silver attack below 0",
+     [](const UnitType& u) { return u.silverattack < 0; }},
+    {"Bronze attack error while loading the character ", "bronze attack below 0",
+     [](const UnitType& u) { return u.bronzeattack < 0; }},
     {"Minimum attack error while loading the character ", "gold, silver and bronze attack together below 10",
      [](const UnitType& u) { return sum3(u.goldattack, u.silverattack, u.bronzeattack) < 10; }},
-    {"Gold armor error while loading the character ", "gold armor outside -20..100", [](const UnitType& u) { return armorout(u.goldarmor); }},
-    {"Silver armor error while loading the character ", "silver armor outside -20..100", [](const UnitType& u) { return armorout(u.silverarmor); }},
-    {"Bronze armor error while loading the character ", "bronze armor outside -20..100", [](const UnitType& u) { return armorout(u.bronzearmor); }},
+    {"Gold armor error while loading the character ", "gold armor outside -20..100",
+     [](const UnitType& u) { return armorout(u.goldarmor); }},
+    {"Silver armor error while loading the character ", "silver armor outside -20..100",
+     [](const UnitType& u) { return armorout(u.silverarmor); }},
+    {"Bronze armor error while loading the character ", "bronze armor outside -20..100",
+     [](const UnitType& u) { return armorout(u.bronzearmor); }},
     {"total armor error while loading the character ", "gold, silver and bronze armor together above 200",
      [](const UnitType& u) { return sum3(u.goldarmor, u.silverarmor, u.bronzearmor) > 200; }},
     {"Speed error while loading the character ", "speed below 0, above 5 or no number",
@@ -212,7 +222,9 @@ int soundnumber(const std::string& lowername, const std::string& family) {
 
 }  // namespace
 
-std::string unknownunitmessage(const std::string& name) { return "Unknown error while loading the character " + name + "."; }
+std::string unknownunitmessage(const std::string& name) {
+    return "Unknown error while loading the character " + name + ".";
+}
 
 std::optional<ContentError> readunitlines(const std::vector<std::string>& lines, UnitType& u) {
     for (size_t i = 0; i < lines.size(); ++i) {

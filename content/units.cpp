@@ -105,7 +105,8 @@ void scanunits(Game& g, const ProblemReport& report) {
     }
     for (const UnitFolder& f : found) {
         if (t.unitcount >= kMaxUnits) {
-            report({f.folder, {0, kTooManyUnits, "the table holds 555 unit types; this folder and the rest are passed over"}});
+            report({f.folder,
+                    {0, kTooManyUnits, "the table holds 555 unit types; this folder and the rest are passed over"}});
             break;
         }
         loadunitfolder(g, f.folder, f.listing, room, report);

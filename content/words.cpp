@@ -38,7 +38,8 @@ WholeRead wholenumber(const std::string& text, int& out) {
 }
 
 std::string wholeproblem(const std::string& what, WholeRead r) {
-    return what + (r == WholeRead::notnumber ? " does not read as a number" : " lies beyond what a whole number can hold");
+    return what +
+           (r == WholeRead::notnumber ? " does not read as a number" : " lies beyond what a whole number can hold");
 }
 
 }  // namespace gm::words

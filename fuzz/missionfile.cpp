@@ -1,11 +1,12 @@
 // Fuzz target: any bytes as a mission.txt through the header reader and the path, spots and tile lines.
+#include "content/missionfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "content/missionfile.h"
 #include "platform/posix/text.h"
 
 namespace {

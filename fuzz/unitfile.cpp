@@ -1,10 +1,11 @@
 // Fuzz target: any bytes as a unit.txt through the reader, the validation, the rating and the prices.
+#include "content/unitfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "content/unitfile.h"
 #include "platform/posix/text.h"
 
 namespace {

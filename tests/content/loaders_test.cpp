@@ -11,12 +11,11 @@
 namespace gm {
 namespace {
 
-const char* const kValid = "name=Pikeman\r\nhealth=50\r\nrange=1\r\nrof=1\r\nspeed=1\r\ngold attack=10\r\n"
-                           "fluffy=50\r\nconfusion=30\r\nanger=20\r\n";
+const char* const kValid =
+    "name=Pikeman\r\nhealth=50\r\nrange=1\r\nrof=1\r\nspeed=1\r\ngold attack=10\r\n"
+    "fluffy=50\r\nconfusion=30\r\nanger=20\r\n";
 
-std::string unit(const std::string& name) {
-    return std::string(kValid) + "name=" + name + "\r\n";
-}
+std::string unit(const std::string& name) { return std::string(kValid) + "name=" + name + "\r\n"; }
 
 // A 24-bit picture of one colour, the size of a strip slot or as given.
 std::string bmp(Rgb c, int w = 64, int h = 64) {
@@ -54,7 +53,9 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
     folder.write("Units/b/UNIT.TXT", "name=Broken\r\nhealth=lots\r\n");
     folder.write("Units/c/unit.txt", unit("Knight"));
     folder.write("Units/d/readme.txt", "no unit here");
-    folder.write("Units/e/unit.txt", std::string(kValid) + "name=\xC9p\xE9" "e\r\n");  // Windows-1252
+    folder.write("Units/e/unit.txt", std::string(kValid) +
+                                         "name=\xC9p\xE9"
+                                         "e\r\n");  // Windows-1252
     g.units.unitcount = 0;
     loadunits(g);
     EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character .",
@@ -73,9 +74,9 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
 
 // The counts from one listing equal the rule of testing every family's numbers 1..100 one by one.
 TEST_F(Loaders, SoundCountsEqualTheFileByFileRule) {
-    const char* names[] = {"attack1.mp3",  "Attack3.MP3", "placed100.mp3", "placed101.mp3", "move05.mp3",
-                           "hurt2.wav",    "KILLED1.mp3", "selected7.mp3", "selected10.Mp3", "invade0.mp3",
-                           "invade.mp3",   "hurt 4.mp3"};
+    const char* names[] = {"attack1.mp3",    "Attack3.MP3", "placed100.mp3", "placed101.mp3",
+                           "move05.mp3",     "hurt2.wav",   "KILLED1.mp3",   "selected7.mp3",
+                           "selected10.Mp3", "invade0.mp3", "invade.mp3",    "hurt 4.mp3"};
     folder.write("Units/u/unit.txt", unit("Choir"));
     for (const char* n : names) folder.write(std::string("Units/u/") + n, "");
     std::filesystem::create_directories(folder.path() + "/Units/u/move9.mp3");  // a folder, not a sound
@@ -244,6 +245,23 @@ TEST_F(Loaders, NewGameOnASixPathMission) {
     auto played = fake.lines("mp3 play 0: ");
     EXPECT_EQ(played, std::vector<std::string>{music});
     EXPECT_EQ(folder.read("Battlereport.txt"), "Game begins:  12-20-2026 23:05:09\r\n");
+}
+
+// Music only for a mission that has it and was laid to its end; a failing line skips music and redraw.
+TEST_F(Loaders, MissionMusicOnlyWhenLaidToTheEnd) {
+    folder.write("Missions/a/mission.txt", "name=Quiet\r\n1=Lane\r\n1 spots=5\r\n");
+    folder.write("Missions/b/mission.txt", "name=Cut short\r\n1=Lane\r\n1 spots=6\r\n[2,1]f\r\n2=Never\r\n");
+    folder.write("Missions/b/music.mp3", "");
+    loadmissions(g);
+    ASSERT_EQ(g.missions.missioncount, 2);
+    for (int m = 1; m <= 2; ++m) {
+        fake.transcript.clear();
+        loadmission(g, m);
+        EXPECT_TRUE(fake.lines("mp3 ").empty()) << m;
+        EXPECT_EQ(g.bf.pathcount, 1) << m;
+    }
+    EXPECT_EQ(g.bf.pathspots[1], 6);
+    EXPECT_EQ(g.bf.pathname[2], "");
 }
 
 TEST(Presets, RowsOfTheDifficultyMenu) {

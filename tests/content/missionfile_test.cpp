@@ -1,9 +1,9 @@
 // The mission.txt lines: paths, spots and tiles laid over the battlefield, and where laying stops.
+#include "content/missionfile.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "content/missionfile.h"
 
 namespace gm {
 namespace {
@@ -12,8 +12,10 @@ std::unique_ptr<Battlefield> laid(const std::vector<std::string>& lines, std::op
     auto bf = std::make_unique<Battlefield>();
     clearmissionground(*bf);
     auto e = laymissionlines(lines, *bf);
-    if (error) *error = e;
-    else EXPECT_FALSE(e) << e->detail;
+    if (error)
+        *error = e;
+    else
+        EXPECT_FALSE(e) << e->detail;
     return bf;
 }
 
@@ -40,8 +42,8 @@ TEST(MissionFile, PathsAndSpots) {
 }
 
 TEST(MissionFile, Tiles) {
-    auto bf = laid({"[3,2]F=4", "[3,2]x=4", "[4,2]f=2.9", "[5,2]c=1", "[5,2]C=3", "[6,1]a=-0.5", "[0,0]a=1",
-                    "[151,1]x=1"});
+    auto bf =
+        laid({"[3,2]F=4", "[3,2]x=4", "[4,2]f=2.9", "[5,2]c=1", "[5,2]C=3", "[6,1]a=-0.5", "[0,0]a=1", "[151,1]x=1"});
     EXPECT_EQ(bf->fluffytile[2][3], 4);
     EXPECT_EQ(bf->fluffytile[2][4], 2);
     EXPECT_EQ(bf->confusiontile[2][5], 3);
@@ -55,11 +57,11 @@ TEST(MissionFile, LayingStopsAtTheFirstFailingLine) {
         bool outsidetables;
     };
     const Case cases[] = {
-        {"36=Too far", true},     {"40 spots=5", true},    {"1 spots=151", true},   {"1 spots=0", true},
-        {"1 spots=-3", true},     {"1 spots=1e308", true}, {"1 spots=many", false}, {"1 spots=", false},
-        {"[3;2]f=4", false},      {"[3,2f=4", false},      {"[3,2]f4", false},      {"[x,2]f=4", false},
-        {"[3,2]f=nan", false},    {"[3,2]z=", false},      {"[151,1]f=1", true},    {"[1,36]c=1", true},
-        {"[-1,1]a=1", true},      {"[1,1]f=1e308", true},  {"[1e300,1]f=1", true},
+        {"36=Too far", true},  {"40 spots=5", true},    {"1 spots=151", true},   {"1 spots=0", true},
+        {"1 spots=-3", true},  {"1 spots=1e308", true}, {"1 spots=many", false}, {"1 spots=", false},
+        {"[3;2]f=4", false},   {"[3,2f=4", false},      {"[3,2]f4", false},      {"[x,2]f=4", false},
+        {"[3,2]f=nan", false}, {"[3,2]z=", false},      {"[151,1]f=1", true},    {"[1,36]c=1", true},
+        {"[-1,1]a=1", true},   {"[1,1]f=1e308", true},  {"[1e300,1]f=1", true},
     };
     for (const auto& c : cases) {
         std::optional<ContentError> e;

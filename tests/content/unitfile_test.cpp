@@ -1,7 +1,7 @@
 // The unit.txt reader and the validation: the line grammar, the roll form, phrases and every message.
-#include <gtest/gtest.h>
-
 #include "content/unitfile.h"
+
+#include <gtest/gtest.h>
 
 namespace gm {
 namespace {
@@ -12,7 +12,7 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 }
 
 // A type that passes every test; cases add lines after it (the last line of a key wins).
-const std::vector<std::string> kPikeman = {"name=Pikeman", "health=50",    "range=1",      "rof=1",   "speed=1",
+const std::vector<std::string> kPikeman = {"name=Pikeman",   "health=50", "range=1",      "rof=1",   "speed=1",
                                            "gold attack=10", "fluffy=50", "confusion=30", "anger=20"};
 
 TEST(UnitFile, ValidationMessagesAndBoundaries) {
@@ -84,9 +84,11 @@ TEST(UnitFile, EmptyFileAndFileWithoutPrices) {
 // naming the type as far as it was read.
 TEST(UnitFile, UnreadableValuesStopTheFileAtTheirLine) {
     const char* bad[] = {
-        "health=abc", "health=",         "health=1e308",    "health=-1e308",       "health=nan",
-        "health=inf", "range=2-",        "range=x-4",       "gold attack=5r",      "silver attack=xr6",
-        "gold armor=1e10r2", "bronze armor=2r1e300", "fluffy=", "anger=99999999999", "attack phrase[1] no text",
+        "health=abc",        "health=",           "health=1e308",
+        "health=-1e308",     "health=nan",        "health=inf",
+        "range=2-",          "range=x-4",         "gold attack=5r",
+        "silver attack=xr6", "gold armor=1e10r2", "bronze armor=2r1e300",
+        "fluffy=",           "anger=99999999999", "attack phrase[1] no text",
     };
     for (const char* line : bad) {
         UnitType u;
@@ -101,10 +103,10 @@ TEST(UnitFile, UnreadableValuesStopTheFileAtTheirLine) {
 
 TEST(UnitFile, KeysRangeAndRollForms) {
     UnitType u;
-    ASSERT_FALSE(readunitlines({"NAME=Épée", "Description=A blade = sharp", "HeAlTh=20.7", "RANGE=2-4",
-                                "GOLD ATTACK=2R8", "silver attack=3", "Silver Attack=r6", "bronze attack=5r0",
-                                "Gold Armor=1r4", "ROF=0,5", "speed=0.5", "Fluffy=100"},
-                               u));
+    ASSERT_FALSE(readunitlines(
+        {"NAME=Épée", "Description=A blade = sharp", "HeAlTh=20.7", "RANGE=2-4", "GOLD ATTACK=2R8", "silver attack=3",
+         "Silver Attack=r6", "bronze attack=5r0", "Gold Armor=1r4", "ROF=0,5", "speed=0.5", "Fluffy=100"},
+        u));
     EXPECT_EQ(u.name, "Épée");
     EXPECT_EQ(u.description, "A blade = sharp");
     EXPECT_EQ(u.health, 20);
@@ -141,9 +143,9 @@ TEST(UnitFile, BareWordsOnlyAsWholeLines) {
         int kind, side;
     };
     const Case cases[] = {
-        {"Soldier", 0, 2},         {"ECONOMY", 1, 2},  {"piercing attack", 2, 2}, {"Catapult", 3, 2},
-        {"shield", 4, 2},          {"Friend", 3, 0},   {"enemy", 3, 1},           {" soldier", 3, 2},
-        {"soldier ", 3, 2},        {"soldiers", 3, 2}, {"friend=yes", 3, 2},      {"piercing", 3, 2},
+        {"Soldier", 0, 2},  {"ECONOMY", 1, 2},  {"piercing attack", 2, 2}, {"Catapult", 3, 2},
+        {"shield", 4, 2},   {"Friend", 3, 0},   {"enemy", 3, 1},           {" soldier", 3, 2},
+        {"soldier ", 3, 2}, {"soldiers", 3, 2}, {"friend=yes", 3, 2},      {"piercing", 3, 2},
     };
     for (const auto& c : cases) {
         UnitType u;
