@@ -8,6 +8,10 @@
 #include "platform/speechd/speechd_voice.h"
 #include "shell/game.h"
 
+// Leaks inside system libraries we call (D-Bus as SDL uses it, the speech library's own strings) are
+// theirs; the leak checker of sanitizer builds keeps reporting every leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libspeechd.so\n"; }
+
 int main() {
     // The back ends for this machine: an SDL window, SDL2_mixer sound, the speech-dispatcher voice.
     const gm::BackEnds back_ends{gm::make_mixer_media, gm::make_mixer_sounds, gm::make_speechd_voice};
