@@ -32,6 +32,7 @@ std::shared_ptr<Device> Device::get() {
 
 Device::Device() {
     audio_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audio_up_) start_error_ = std::string("Sound could not be started: ") + SDL_GetError();
     g_live = this;
 }
 
@@ -50,10 +51,10 @@ Device::~Device() {
 
 std::vector<std::string> Device::devices() {
     if (!audio_up_) return {};
+    // The default output is offered even when SDL names no device: some audio servers list their
+    // devices only after a while, or not at all, and still play. Where there is truly no output,
+    // opening it fails and says why.
     int n = SDL_GetNumAudioDevices(0);
-    // Zero means the system has no output; a negative count means SDL cannot list them, which
-    // still leaves the default output to try.
-    if (n == 0) return {};
     std::vector<std::string> names{kDefaultOutput};
     for (int i = 0; i < n; ++i) {
         const char* name = SDL_GetAudioDeviceName(i, 0);
@@ -65,7 +66,7 @@ std::vector<std::string> Device::devices() {
 bool Device::open(int number, std::string& error) {
     auto names = devices();
     if (!audio_up_) {
-        error = std::string("Sound could not be started: ") + SDL_GetError();
+        error = start_error_;
         return false;
     }
     if (number < 1 || number > static_cast<int>(names.size())) {

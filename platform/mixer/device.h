@@ -28,7 +28,7 @@ public:
     Device& operator=(const Device&) = delete;
 
     // Output devices as the game numbers them from 1: the system's default output first, then every
-    // device SDL names. Empty when SDL audio cannot start or the system has no output at all.
+    // device SDL names. Empty only when SDL audio cannot start at all.
     std::vector<std::string> devices();
     // Opens output device `number` of devices(); a valid number finds an output already open good enough.
     bool open(int number, std::string& error);
@@ -52,6 +52,7 @@ private:
     void report_end(int mixer_channel);
 
     bool audio_up_ = false;
+    std::string start_error_;
     bool open_ = false;
     bool lazy_failed_ = false;
     double bytes_per_second_ = 44100.0 * 4;
