@@ -1,0 +1,78 @@
+// A key press to the call that starts its speech, on the largest map with every spot taken: the keys that
+// scan the whole field (the forecast, opening the store in Unique mode) and a cursor move.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/fake/fake.h"
+#include "shell/game.h"
+
+namespace gm {
+namespace {
+
+struct FullField {
+    TempFolder folder;
+    FakePlatform fake{folder.path()};
+    std::unique_ptr<Game> game = std::make_unique<Game>(fake);
+    Game& g = *game;
+
+    FullField() {
+        auto& bf = g.bf;
+        bf.pathcount = kMaxPaths;
+        bf.maxspots = kMaxSpots;
+        g.units.unitcount = kMaxUnits;
+        for (int t = 1; t <= kMaxUnits; ++t) {
+            g.units.unittypes[t].name = "Unit " + std::to_string(t);
+            g.units.unittypes[t].value = t % 17;
+            g.units.unittypes[t].side = t % 3;
+        }
+        for (int p = 1; p <= kMaxPaths; ++p) {
+            bf.pathspots[p] = kMaxSpots;
+            bf.pathname[p] = "Path " + std::to_string(p);
+            for (int s = 1; s <= kMaxSpots; ++s) {
+                bf.occupant[p][s] = 1 + (p * kMaxSpots + s) % kMaxUnits;
+                bf.occupantside[p][s] = s % 2;
+                bf.fluffytile[p][s] = s % 5;
+            }
+        }
+        bf.occupant[1][1] = 0;  // the spot the store opens for
+        bf.uniquemode = 1;
+        bf.spawnrate = 1;
+        g.menu.currentmenu = menu::none;
+    }
+};
+
+void BM_Forecast(benchmark::State& state) {
+    FullField f;
+    for (auto _ : state) {
+        form_keydown(f.g, 'Z', mod::shift);
+        f.fake.transcript.clear();
+    }
+}
+BENCHMARK(BM_Forecast);
+
+// Space on a free spot in Unique mode tests every type against every spot before the store opens.
+void BM_OpenStoreUnique(benchmark::State& state) {
+    FullField f;
+    for (auto _ : state) {
+        f.g.cursor = {1, 1};
+        form_keydown(f.g, vk::space, 0);
+        f.g.menu.currentmenu = menu::none;
+        f.fake.transcript.clear();
+    }
+}
+BENCHMARK(BM_OpenStoreUnique);
+
+void BM_CursorMove(benchmark::State& state) {
+    FullField f;
+    for (auto _ : state) {
+        form_keydown(f.g, state.iterations() % 2 ? vk::down : vk::right, 0);
+        f.fake.transcript.clear();
+    }
+}
+BENCHMARK(BM_CursorMove);
+
+}  // namespace
+}  // namespace gm
+
+BENCHMARK_MAIN();
