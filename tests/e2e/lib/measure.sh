@@ -22,14 +22,14 @@ e2e_until 100 said || e2e_fail "the daemon never received the welcome"
 # The daemon stamps each protocol line as "[Sun Dec 20 23:41:11 2026 : 580416]".
 stamp=$(grep -F "DATA:|$welcome" "$log" | head -n 1 | sed -E 's/^\[([^:]+:[^:]+:[0-9]+ [0-9]+) : ([0-9]+)\].*/\1 \2/')
 welcomed=$(printf '%s.%06d' "$(date -d "${stamp% *}" +%s)" "$((10#${stamp##* }))")
-echo "start-up to the welcome: $(echo "($welcomed - $launched) * 1000" | bc -l | xargs printf '%.0f') ms"
+echo "start-up to the welcome: $(awk -v a="$launched" -v b="$welcomed" 'BEGIN { printf "%.0f", (b - a) * 1000 }') ms"
 
-sleep 2  # let start-up's last paints and sounds settle
+sleep 3  # let start-up's last paints and sounds settle
 ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 before=$(ticks)
 sleep "$idle_seconds"
 after=$(ticks)
 hz=$(getconf CLK_TCK)
 echo "idle in the main menu: $((after - before)) ticks of 1/$hz s in $idle_seconds s =" \
-    "$(echo "($after - $before) * 100 / ($hz * $idle_seconds)" | bc -l | xargs printf '%.2f') % of one core"
+    "$(awk -v t="$((after - before))" -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.2f", t * 100 / (hz * s) }') % of one core"
 e2e_close_game
