@@ -99,7 +99,11 @@ void scanunits(Game& g, const ProblemReport& report) {
     for (const std::string& name : *folders) {
         std::string folder = programpath(g, "\\Units\\" + name);
         auto listing = files.list_files(folder);
-        if (!listing || !findname(*listing, "unit.txt")) continue;
+        // A folder that cannot be listed is still tried when its unit.txt can be seen: it is then read
+        // (or reported) like any other, without sounds or picture.
+        bool hasunit = listing ? findname(*listing, "unit.txt").has_value() : files.exists(folder + "\\unit.txt");
+        if (!hasunit) continue;
+        if (!listing) listing.emplace();
         if (found.size() < kMaxUnits && findname(*listing, "pic.bmp")) ++room.planned;
         found.push_back({folder, std::move(*listing)});
     }
