@@ -73,7 +73,8 @@ e2e_until() {
 e2e_start_x() {
     local fifo="$e2e_work/displayfd"
     : >"$fifo"
-    e2e_start Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo"
+    e2e_start Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$e2e_work/xvfb.out"
+    disown "$started_pid"  # how the helpers end at cleanup is not the test's news
     e2e_until 100 test -s "$fifo" || e2e_fail "Xvfb did not start"
     DISPLAY=":$(head -n 1 "$fifo")"
     export DISPLAY
@@ -94,6 +95,7 @@ DefaultModule espeak-ng
 CONF
     e2e_start speech-dispatcher -s -t 0 -C "$d/conf" -S "$d/sock" -c unix_socket -L "$d/logs" -P "$d/pid" \
         >"$d/daemon.out" 2>&1
+    disown "$started_pid"
     e2e_until 100 test -S "$d/sock" || e2e_fail "the private speech-dispatcher did not start"
     export SPEECHD_ADDRESS="unix_socket:$d/sock"
     export SPEECHD_CMD=/bin/false
