@@ -3,7 +3,8 @@
 #
 # For authors only: the game and its tests read the committed files and never need these tools.
 # Usage: tools/make_content.sh [data folder]   (default: the data/ folder beside this script's folder)
-# Every file is made afresh from the tables below, so the same tools give the same pack.
+# Every file is made afresh from the tables below; sox runs in its repeatable mode (-R), so the same
+# tool versions give the same files.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,17 +30,17 @@ mp3() { lame --quiet -m m -b 32 --resample 22.05 "$1" "$2"; }
 synth() { # synth OUT SECONDS ARGS... : a sox synth line, normalised gently
     local out=$1 len=$2
     shift 2
-    sox -q -n -r $rate -c 1 -b 16 "$out" synth "$len" "$@"
+    sox -R -q -n -r $rate -c 1 -b 16 "$out" synth "$len" "$@"
 }
 voice() { # voice OUT VOICE PITCH SPEED TEXT
     espeak-ng -v "$2" -p "$3" -s "$4" -w "$work/raw.wav" "$5"
-    sox -q "$work/raw.wav" -r $rate -c 1 -b 16 "$1"
+    sox -R -q "$work/raw.wav" -r $rate -c 1 -b 16 "$1"
 }
 finish() { # finish IN OUT: trim silence at the ends, level, and encode or copy
-    sox -q "$1" "$work/fin.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse norm -2
+    sox -R -q "$1" "$work/fin.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse norm -2
     case $2 in
     *.mp3) mp3 "$work/fin.wav" "$2" ;;
-    *) sox -q "$work/fin.wav" -b 16 "$2" ;;
+    *) sox -R -q "$work/fin.wav" -b 16 "$2" ;;
     esac
 }
 f() { python3 -c "print(round($1, 2))"; } # arithmetic on frequencies
@@ -79,7 +80,7 @@ unit_sounds() { # unit_sounds FOLDER BASE TIMBRE VOICE PITCH CRY1 CRY2
         ((n == 2)) && cry=$cry2
         synth "$work/a.wav" 0.18 "$w" "$b-$(f "$b*1.5")" fade 0 0.18 0.06 vol 0.4
         voice "$work/b.wav" "$v" "$p" $((150 + 20 * n)) "$cry"
-        sox -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
+        sox -R -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
         finish "$work/c.wav" "$dir/placed$n.mp3"
     done
     # selected: two short notes, a fifth or an octave apart
@@ -88,7 +89,7 @@ unit_sounds() { # unit_sounds FOLDER BASE TIMBRE VOICE PITCH CRY1 CRY2
         up=$(f "$b*$([ $n = 1 ] && echo 1.5 || echo 2)")
         synth "$work/a.wav" 0.09 "$w" "$b" fade 0 0.09 0.03 vol 0.5
         synth "$work/b.wav" 0.12 "$w" "$up" fade 0 0.12 0.05 vol 0.5
-        sox -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
+        sox -R -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
         finish "$work/c.wav" "$dir/selected$n.mp3"
     done
     # attack: a whoosh of noise tuned to the unit, and a struck note
@@ -98,7 +99,7 @@ unit_sounds() { # unit_sounds FOLDER BASE TIMBRE VOICE PITCH CRY1 CRY2
         len=$(f "0.12+0.05*$n")
         synth "$work/a.wav" "$len" pinknoise fade 0.02 "$len" 0.08 sinc "$(f "$cut*0.5")-$cut" vol 0.8
         synth "$work/b.wav" 0.2 pluck "$(f "$b*(1+0.25*$n)")" fade 0 0.2 0.15 vol 0.7
-        sox -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
+        sox -R -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
         finish "$work/c.wav" "$dir/attack$n.mp3"
     done
     # invade: a low horn that swells and bends upward
@@ -115,14 +116,14 @@ unit_sounds() { # unit_sounds FOLDER BASE TIMBRE VOICE PITCH CRY1 CRY2
     for n in 1 2; do
         synth "$work/a.wav" 1.0 "$w" "$b-$(f "$b/(2+$n)")" fade 0 1.0 0.6
         synth "$work/b.wav" 1.0 brownnoise fade 0.3 1.0 0.7 vol 0.3
-        sox -q -m "$work/a.wav" "$work/b.wav" "$work/c.wav"
+        sox -R -q -m "$work/a.wav" "$work/b.wav" "$work/c.wav"
         finish "$work/c.wav" "$dir/killed$n.mp3"
     done
     # move: footfalls, muffled thumps at the unit's own pace
     for n in 1 2; do
         synth "$work/step.wav" 0.07 brownnoise lowpass "$(f "200+$b/2")" fade 0 0.07 0.05
-        sox -q -n -r $rate -c 1 -b 16 "$work/gap.wav" trim 0 "$(f "0.1+0.06*$n")"
-        sox -q "$work/step.wav" "$work/gap.wav" "$work/step.wav" "$work/gap.wav" "$work/step.wav" "$work/c.wav"
+        sox -R -q -n -r $rate -c 1 -b 16 "$work/gap.wav" trim 0 "$(f "0.1+0.06*$n")"
+        sox -R -q "$work/step.wav" "$work/gap.wav" "$work/step.wav" "$work/gap.wav" "$work/step.wav" "$work/c.wav"
         finish "$work/c.wav" "$dir/move$n.mp3"
     done
 }
@@ -146,7 +147,7 @@ rm -f "$snd"/*.wav "$snd"/*.mp3
 mode_cue() { # mode_cue FILE HZ TEXT
     synth "$work/a.wav" 0.9 sine "$2" fade 0.05 0.9 0.3 vol 0.25
     voice "$work/b.wav" en-gb 50 175 "$3"
-    sox -q -m "$work/a.wav" "$work/b.wav" "$work/c.wav"
+    sox -R -q -m "$work/a.wav" "$work/b.wav" "$work/c.wav"
     finish "$work/c.wav" "$snd/$1"
 }
 mode_cue SAPI.wav 330 "Voice"
@@ -163,7 +164,7 @@ notes() { # notes OUT TIMBRE SECONDS HZ...: a run of plucked or toned notes
         parts+=("$work/n$i.wav")
         i=$((i + 1))
     done
-    sox -q "${parts[@]}" "$out"
+    sox -R -q "${parts[@]}" "$out"
 }
 # The store opens with coins rising and closes with them falling; the report with a page turning.
 notes "$work/a.wav" pluck 0.08 1319 1568 1976 2637
@@ -172,11 +173,11 @@ notes "$work/a.wav" pluck 0.08 2637 1976 1568 1319
 finish "$work/a.wav" "$snd/closestore.wav"
 synth "$work/a.wav" 0.25 pinknoise highpass 1500 fade 0.05 0.25 0.15 vol 0.5
 notes "$work/b.wav" sine 0.1 523 784
-sox -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
+sox -R -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
 finish "$work/c.wav" "$snd/openreport.wav"
 notes "$work/a.wav" sine 0.1 784 523
 synth "$work/b.wav" 0.25 pinknoise highpass 1500 fade 0.05 0.25 0.15 vol 0.5
-sox -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
+sox -R -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
 finish "$work/c.wav" "$snd/closereport.wav"
 
 # Report cues: a horn call opens a turn, a low gong closes it; each currency has a colour of its own.
@@ -192,7 +193,7 @@ synth "$work/a.wav" 0.6 sawtooth 70 tremolo 25 70 lowpass 800 fade 0 0.6 0.2
 finish "$work/a.wav" "$snd/anger.mp3"
 notes "$work/a.wav" square 0.16 523 659 784 1047
 synth "$work/b.wav" 0.8 square 1047 sine 1319 fade 0 0.8 0.5 vol 0.7
-sox -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
+sox -R -q "$work/a.wav" "$work/b.wav" "$work/c.wav"
 finish "$work/c.wav" "$snd/victory.mp3"
 echo "sounds: sounds"
 
@@ -205,7 +206,7 @@ music() { # music OUT SECONDS_PER_NOTE DRONE_HZ NOTE...
     local total
     total=$(soxi -D "$work/tune.wav")
     synth "$work/drone.wav" "$total" sine "$drone" sine "$(f "$drone*1.5")" tremolo 0.25 30 vol 0.25
-    sox -q -m -v 0.8 "$work/tune.wav" "$work/drone.wav" "$work/mix.wav" norm -3
+    sox -R -q -m -v 0.8 "$work/tune.wav" "$work/drone.wav" "$work/mix.wav" norm -3
     lame --quiet -m m -b 32 --resample 22.05 "$work/mix.wav" "$out"
 }
 # Two Becks: a slow walking air in a minor mode, sixteen bars, played twice (about 23 seconds).
