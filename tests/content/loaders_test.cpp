@@ -56,6 +56,7 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
     folder.write("Units/e/unit.txt", std::string(kValid) +
                                          "name=\xC9p\xE9"
                                          "e\r\n");  // Windows-1252
+    g.units.unittypes[1].picture = 5;  // what an earlier load left in the slot
     g.units.unitcount = 0;
     loadunits(g);
     EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character .",
