@@ -46,10 +46,18 @@ SdlEvents::SdlEvents(SDL_Window* window, SdlCanvas& canvas) : window_(window), c
 
 SdlEvents::~SdlEvents() = default;
 
+// Not SDL_PollEvent: it stops at a marker it leaves at the end of each round of polling, so an event
+// posted while a round is under way (the chord speech injects while it handles an event) would wait
+// for a later round. Fetching from the queue directly sees everything in it, in order.
+bool SdlEvents::next_pending(SDL_Event& e) {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
 bool SdlEvents::poll(Event& out) {
     if (closed_) return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (next_pending(e))
         if (translate(e, out)) return true;
     return false;
 }
@@ -59,12 +67,13 @@ bool SdlEvents::wait(Event& out, int timeout_ms) {
     while (!closed_) {
             SDL_Event e;
         int got;
-        if (timeout_ms < 0) {
+        Uint64 now = SDL_GetTicks64();
+        if (timeout_ms < 0)
             got = SDL_WaitEvent(&e);
-        } else {
-            Uint64 now = SDL_GetTicks64();
-            got = SDL_WaitEventTimeout(&e, now >= deadline ? 0 : static_cast<int>(deadline - now));
-        }
+        else if (now >= deadline)
+            got = next_pending(e);
+        else
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now));
         if (!got) return false;
         if (translate(e, out)) return true;
     }

@@ -34,6 +34,7 @@ private:
     // Our own SDL event types: posted from timer and audio threads, or by the game itself.
     enum Kind { timer_fired, injected_key, channel_end, kind_count };
 
+    bool next_pending(SDL_Event& e);
     // True when the SDL event means something to the game, with `out` filled in.
     bool translate(const SDL_Event& e, Event& out);
     bool translate_key(const SDL_Event& e, Event& out);

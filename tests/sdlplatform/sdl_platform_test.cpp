@@ -110,6 +110,22 @@ TEST_F(SdlPlatformTest, InjectedChordArrivesAsKeyDownsWithHeldModifiers) {
     EXPECT_EQ(keys_waiting(), (Keys{"17/2/", "16/3/", "84/3/", "9/0/"}));
 }
 
+// Speech injects its chord from inside the handling of an event and then pumps: the chord must be in
+// that very pump, or it reaches the key handler after the guard against it is down again.
+TEST_F(SdlPlatformTest, KeyInjectedWhileHandlingAnEventIsSeenByTheNextPoll) {
+    ev().inject_key(vk::down, true);
+    Event e;
+    ASSERT_TRUE(ev().poll(e));
+    EXPECT_EQ(e.keycode, vk::down);
+    ev().inject_key(vk::control, true);
+    ASSERT_TRUE(ev().poll(e));
+    EXPECT_EQ(e.keycode, vk::control);
+    ev().inject_key(vk::shift, true);
+    ASSERT_TRUE(ev().wait(e, 0));
+    EXPECT_EQ(e.keycode, vk::shift);
+    EXPECT_FALSE(ev().poll(e));
+}
+
 TEST_F(SdlPlatformTest, TimersFireOnceWithTheirId) {
     ev().start_timer(5, 1);
     ev().start_timer(7, 0);

@@ -27,7 +27,7 @@ e2e_fail() {
 }
 
 e2e_cleanup() {
-    [ -n "${E2E_KEEP:-}" ] && cp -r "$e2e_work" /tmp/e2e-kept
+    [ -n "${E2E_KEEP:-}" ] && rm -rf /tmp/e2e-kept && cp -r "$e2e_work" /tmp/e2e-kept
     local pid
     for pid in "${e2e_pids[@]}"; do
         kill -TERM -- "-$pid" 2>/dev/null
