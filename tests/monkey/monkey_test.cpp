@@ -95,10 +95,15 @@ const Press kPresses[] = {
     {'1', 0, 2},
     {'2', 0, 2},
     {'3', 0, 2},
-    {'J', 0, 1},
+    {'Z', 0, 1},
+    {'Z', mod::shift, 1},
+    {'X', 0, 1},
+    {'X', mod::shift, 1},
+    {'G', 0, 1},  // the initials of the units, for the store's jump, and letters of saved names
+    {'L', 0, 1},
+    {'W', 0, 1},
     {'R', 0, 1},
-    {'T', 0, 1},
-    {'F', 0, 1},
+    {'P', 0, 1},
     {'A', mod::shift, 1},
     {vk::back, 0, 1},
     {190, 0, 1},  // a full stop
