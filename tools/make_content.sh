@@ -36,8 +36,8 @@ voice() { # voice OUT VOICE PITCH SPEED TEXT
     espeak-ng -v "$2" -p "$3" -s "$4" -w "$work/raw.wav" "$5"
     sox -R -q "$work/raw.wav" -r $rate -c 1 -b 16 "$1"
 }
-finish() { # finish IN OUT: trim silence at the ends, level, and encode or copy
-    sox -R -q "$1" "$work/fin.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse norm -2
+finish() { # finish IN OUT: trim silence at the ends, soften the edges against clicks, level, and encode or copy
+    sox -R -q "$1" "$work/fin.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% fade h 0.01 reverse fade h 0.005 norm -2
     case $2 in
     *.mp3) mp3 "$work/fin.wav" "$2" ;;
     *) sox -R -q "$work/fin.wav" -b 16 "$2" ;;
