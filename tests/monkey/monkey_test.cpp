@@ -26,6 +26,11 @@ constexpr long kDefaultKeys = 30000;  // the sanitizers make every key many time
 constexpr long kDefaultKeys = 1000000;
 #endif
 
+unsigned seed() {
+    const char* v = std::getenv("GM_MONKEY_SEED");
+    return v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : 20261220u;
+}
+
 long keycount() {
     const char* v = std::getenv("GM_MONKEY_KEYS");
     long n = v ? std::atol(v) : 0;
@@ -247,7 +252,7 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
     TempFolder folder;
     writecontent(folder);
     const long keys = keycount();
-    MonkeyPlatform platform(folder.path(), 20261220u, keys);
+    MonkeyPlatform platform(folder.path(), seed(), keys);
     auto game = std::make_unique<Game>(platform);
     Game& g = *game;
     platform.monkey.check = [&] { return brokeninvariant(g); };
@@ -273,11 +278,16 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
         stores += g.menu.currentmenu == menu::store;
         reports += g.menu.currentmenu == menu::report || g.menu.currentmenu == menu::totalreport;
         battles += g.menu.currentmenu == menu::none;
-        if (platform.transcript.size() > 4096) platform.transcript.clear();
+        if (platform.transcript.size() > 4096) {
+            platform.transcript.erase(platform.transcript.begin(), platform.transcript.end() - 16);
+        }
     }
     if (platform.monkey.broken.empty()) platform.monkey.broken = brokeninvariant(g);
     std::string lastkeys;
     for (const auto& k : platform.monkey.recent) lastkeys += k + " ";
+    lastkeys += "; last heard:";
+    const auto& heard = platform.transcript;
+    for (size_t i = heard.size() > 8 ? heard.size() - 8 : 0; i < heard.size(); ++i) lastkeys += "\n  " + heard[i];
     EXPECT_EQ(platform.monkey.broken, "") << "after " << keys - platform.monkey.left() << " keys; last keys "
                                           << lastkeys;
     EXPECT_EQ(platform.monkey.left(), 0) << "the game stopped waiting for keys";
