@@ -21,9 +21,7 @@ struct Metals {
     double gold, silver, bronze;
 };
 
-double roll(Game& g, int value, int die, int flag) {
-    return value + std::floor(die * g.p.random().next()) + flag;
-}
+double roll(Game& g, int value, int die, int flag) { return value + std::floor(die * g.p.random().next()) + flag; }
 
 Metals attackrolls(Game& g, const UnitType& u) {
     double gold = roll(g, u.goldattack, u.goldattackdie, u.goldattackrandom);

@@ -116,7 +116,8 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
 }  // namespace
 
 void hurtmessage(Game& g, int spot, int path) {
-    ownmessage(g, spot, path, &UnitType::hurtphrases, cue::hurt, &UnitType::hurtsounds, " at ", " has fallen below 50% health.");
+    ownmessage(g, spot, path, &UnitType::hurtphrases, cue::hurt, &UnitType::hurtsounds, " at ",
+               " has fallen below 50% health.");
 }
 
 void killedmessage(Game& g, int spot, int path) {

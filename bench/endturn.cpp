@@ -30,8 +30,8 @@ UnitType unit(const std::string& name, int k, int range) {
 void lay(Game& g, bool economy) {
     UnitTable& t = g.units;
     const UnitType types[] = {
-        unit("Guard", kind::soldier, 1),   unit("Lancer", kind::piercing, 3), unit("Miller", kind::economy, 1),
-        unit("Bulwark", kind::shield, 2),  unit("Raider", kind::soldier, 1),  unit("Pilferer", kind::economy, 1),
+        unit("Guard", kind::soldier, 1),  unit("Lancer", kind::piercing, 3), unit("Miller", kind::economy, 1),
+        unit("Bulwark", kind::shield, 2), unit("Raider", kind::soldier, 1),  unit("Pilferer", kind::economy, 1),
         unit("Ram", kind::piercing, 2),
     };
     t.unitcount = 0;

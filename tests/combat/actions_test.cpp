@@ -27,13 +27,11 @@ struct ScanCase {
 TEST(Scans, StrikeTheRightSpotsAndStopAtStandingShields) {
     const char* guarded = "Bulwark absorbs the attack and shields any enemies behind it.";
     const char* friends = "Bulwark absorbs the attack and shields any friends behind it.";
-    using K = int;
-    const K S = kind::soldier, P = kind::piercing, C = kind::catapult, H = kind::shield;
+    const int S = kind::soldier, P = kind::piercing, C = kind::catapult, H = kind::shield;
     const ScanCase cases[] = {
         {"a soldier hits only the first invader", 0, S, 1, 3, 1, {{2, S, 1}, {4, S, 1}}, {2}, nullptr},
         {"piercing stops at a standing shield", 0, P, 1, 3, 1, {{2, S, 1}, {3, H, 1}, {4, S, 1}}, {2, 3}, guarded},
-        {"piercing goes on past a shield it kills", 0, P, 1, 3, 1, {{2, S, 1}, {3, H, 1, 10}, {4, S, 1}}, {2, 3, 4},
-         nullptr},
+        {"piercing passes a shield it kills", 0, P, 1, 3, 1, {{2, S, 1}, {3, H, 1, 10}, {4, S, 1}}, {2, 3, 4}, nullptr},
         {"a soldier striking a shield gets no absorb line", 0, S, 1, 1, 1, {{2, H, 1}}, {2}, nullptr},
         {"a catapult pierces", 0, C, 1, 3, 1, {{2, S, 1}, {3, S, 1}, {4, S, 1}}, {2, 3, 4}, nullptr},
         {"a shield defender pierces", 0, H, 1, 3, 1, {{2, S, 1}, {3, S, 1}}, {2, 3}, nullptr},
@@ -44,15 +42,12 @@ TEST(Scans, StrikeTheRightSpotsAndStopAtStandingShields) {
         {"range 0 never strikes", 0, S, 0, 0, 1, {{2, S, 1}}, {}, nullptr},
         {"minrange above range never strikes", 0, P, 3, 2, 1, {{2, S, 1}, {3, S, 1}, {4, S, 1}}, {}, nullptr},
         {"a blocked soldier invader hits only the first", 1, S, 0, 3, 5, {{4, S, 0}, {3, S, 0}}, {4}, nullptr},
-        {"a blocked piercing invader stops at a standing shield", 1, P, 0, 3, 5, {{4, S, 0}, {3, H, 0}, {2, S, 0}},
-         {4, 3}, friends},
-        {"and goes on past a shield it kills", 1, P, 0, 3, 5, {{4, S, 0}, {3, H, 0, 10}, {2, S, 0}}, {4, 3, 2},
-         nullptr},
+        {"a piercing invader stops at a shield", 1, P, 0, 3, 5, {{4, S, 0}, {3, H, 0}, {2, S, 0}}, {4, 3}, friends},
+        {"and passes a shield it kills", 1, P, 0, 3, 5, {{4, S, 0}, {3, H, 0, 10}, {2, S, 0}}, {4, 3, 2}, nullptr},
         {"invaders ignore minrange", 1, P, 2, 2, 5, {{4, S, 0}, {3, S, 0}}, {4, 3}, nullptr},
         {"the inward scan ends at spot 1", 1, P, 0, 5, 2, {{1, S, 0}}, {1}, nullptr},
         {"an invader with a free spot in front does not strike", 1, P, 0, 3, 5, {{3, S, 0}}, {}, nullptr},
-        {"an invader blocked by an invader waits without striking", 1, P, 0, 3, 5, {{4, S, 1}, {3, S, 0}}, {},
-         nullptr},
+        {"an invader blocked by an invader waits without striking", 1, P, 0, 3, 5, {{4, S, 1}, {3, S, 0}}, {}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +176,7 @@ TEST(Work, TheAmountsPhraseNamesWhatWasProduced) {
 
 TEST(Theft, TakesWhatThePlayerHasUpToTheInvadersAmounts) {
     struct Case {
-        double fluffy, confusion, anger;        // the player's points before
+        double fluffy, confusion, anger;         // the player's points before
         double leftfluffy, leftconf, leftanger;  // after
         const char* phrase;                      // null: the place alone
     };
@@ -237,16 +232,14 @@ TEST(Strike, DamageIsSummedInWholeHundredthsThroughArmour) {
         double damage;
     };
     const Case cases[] = {
-        {1, 19, 1, 99, 89, 10, 3},  // 0.01 + 2.09 + 0.9 would come to 2.99... in binary
-        {10, 0, 0, 0, 0, 0, 10},
-        {7, 0, 0, 50, 0, 0, 3},  // 3.5 is truncated
-        {3, 3, 3, 50, 50, 50, 4},
-        {10, 0, 0, -20, 0, 0, 12},  // negative armour adds damage
+        {1, 19, 1, 99, 89, 10, 3},                                  // 0.01 + 2.09 + 0.9 would come to 2.99... in binary
+        {10, 0, 0, 0, 0, 0, 10},        {7, 0, 0, 50, 0, 0, 3},     // 3.5 is truncated
+        {3, 3, 3, 50, 50, 50, 4},       {10, 0, 0, -20, 0, 0, 12},  // negative armour adds damage
         {10, 10, 10, 100, 100, 100, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.g << " " << c.s << " " << c.b << " against " << c.ga << " " << c.sa
-                                        << " " << c.ba);
+        SCOPED_TRACE(testing::Message() << c.g << " " << c.s << " " << c.b << " against " << c.ga << " " << c.sa << " "
+                                        << c.ba);
         Field f;
         UnitType guard = unittype("Guard");
         guard.goldattack = c.g;

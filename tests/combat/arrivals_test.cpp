@@ -23,8 +23,7 @@ TEST(Entry, TheLineTellsHowManyEnemiesAreStillToCome) {
     };
     const Case cases[] = {
         {10, 0, ".  There are 9 more enemies off in the distance."},  // the first arrival of an Easy game
-        {2, 0, ".  There is only 1 more enemy in the distance."},
-        {1, 0, ".  This is the last enemy you must face."},
+        {2, 0, ".  There is only 1 more enemy in the distance."},    {1, 0, ".  This is the last enemy you must face."},
         {0, 3, ".  There are 2 more enemies off in the distance."},  // queued invaders count too
         {0, 1, ".  This is the last enemy you must face."},
     };
@@ -40,8 +39,8 @@ TEST(Entry, TheLineTellsHowManyEnemiesAreStillToCome) {
         f.g.bf.List3.assign(c.queued, "1");
         arrivals(f.g);
         ASSERT_EQ(f.lines().size(), 1u);
-        EXPECT_EQ(f.lines()[0], std::string("A new invader, Raider, has entered the battlefield at South, spot 7") +
-                                    c.ending);
+        EXPECT_EQ(f.lines()[0],
+                  std::string("A new invader, Raider, has entered the battlefield at South, spot 7") + c.ending);
         EXPECT_EQ(f.g.bf.List4.size(), 1u);
         EXPECT_EQ(f.occupant(3, 7), f.raider);
         EXPECT_EQ(f.g.bf.occupantside[3][7], 1);

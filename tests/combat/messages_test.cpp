@@ -27,8 +27,12 @@ struct Skirmish : Field {
                 g.bf.occupanthealth[2][other] = targethealth;
                 attackmessage(g, own, 2, other, 2, damage);
                 break;
-            case Moment::hurt: hurtmessage(g, own, 2); break;
-            case Moment::killed: killedmessage(g, own, 2); break;
+            case Moment::hurt:
+                hurtmessage(g, own, 2);
+                break;
+            case Moment::killed:
+                killedmessage(g, own, 2);
+                break;
         }
     }
 };
@@ -43,9 +47,11 @@ TEST(DefaultSentences, NameThePlaceTheUnitsAndTheDamage) {
     };
     const char* A = cue::attack;
     const Case cases[] = {
-        {Moment::strike, false, 50, 4, "At East, spot 3, Guard attacks the invader Raider at spot 5, dealing 4 damage!", A},
+        {Moment::strike, false, 50, 4, "At East, spot 3, Guard attacks the invader Raider at spot 5, dealing 4 damage!",
+         A},
         {Moment::strike, true, 50, 4, "At East, spot 5, invader Raider attacks Guard at spot 3, dealing 4 damage!", A},
-        {Moment::strike, false, 50, 0, "At East, spot 3, Guard attacks the invader Raider at spot 5, dealing 0 damage!", A},
+        {Moment::strike, false, 50, 0, "At East, spot 3, Guard attacks the invader Raider at spot 5, dealing 0 damage!",
+         A},
         {Moment::strike, false, 0, 9,
          "At East, spot 3, Guard kills the invader Raider at spot 5, after dealing 9 damage!", A},
         {Moment::strike, true, -3, 9, "invader Raider kills Guard at spot 3, after dealing 9 damage!", A},

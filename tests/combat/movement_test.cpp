@@ -14,8 +14,7 @@ TEST(Movement, SpeedIsTheTurnsBeforeTheFirstStep) {
         std::vector<int> steps;  // turns in which it advanced, of turns 2..8
     };
     const Case cases[] = {
-        {1, {2, 3, 4, 5, 6, 7, 8}}, {2, {3, 4, 5, 6, 7, 8}}, {2.5, {4, 5, 6, 7, 8}},
-        {5, {6, 7, 8}},             {0, {}},
+        {1, {2, 3, 4, 5, 6, 7, 8}}, {2, {3, 4, 5, 6, 7, 8}}, {2.5, {4, 5, 6, 7, 8}}, {5, {6, 7, 8}}, {0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);

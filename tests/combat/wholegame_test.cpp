@@ -94,16 +94,16 @@ TEST(WholeGame, PlaysFromTheWelcomeToDefeatAndBeyondAsRecorded) {
     w.listen();
     w.press("enter", vk::enter);  // Start a new game.
     w.press("down", vk::down);
-    w.press("down", vk::down);    // the Lane
+    w.press("down", vk::down);  // the Lane
     w.press("enter", vk::enter);
     w.press("enter", vk::enter);  // Easy, Clone war
     w.hire("p");                  // a Peat Miller beside the base
     w.press("right", vk::right);
-    w.hire("h");  // a Hedge Guard on spot 2
+    w.hire("h");                          // a Hedge Guard on spot 2
     w.press("shift+z", 'Z', mod::shift);  // the forecast
     for (int t = 0; t < 12 && w.g.bf.occupant[1][0] == 0; ++t) w.turn();
     ASSERT_NE(w.g.bf.occupant[1][0], 0) << "the base should have fallen";
-    w.turn();  // the game goes on after the defeat
+    w.turn();           // the game goes on after the defeat
     w.press("z", 'Z');  // what is left
     w.press("x", 'X');
 

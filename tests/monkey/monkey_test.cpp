@@ -128,7 +128,7 @@ public:
         pick_ = std::discrete_distribution<int>(weights_.begin(), weights_.end());
     }
     bool poll(Event& out) override { return inner_.poll(out); }
-    bool wait(Event& out, int timeout_ms) override {
+    bool wait(Event& out, int) override {
         if (inner_.poll(out)) return true;
         if (inner_.quit_called || left_ <= 0 || !broken.empty()) return false;
         if (check) broken = check();
@@ -141,7 +141,6 @@ public:
         --left_;
         recent.push_back(std::to_string(p.keycode) + "/" + std::to_string(p.shift));
         if (recent.size() > 40) recent.pop_front();
-        (void)timeout_ms;
         return true;
     }
     void start_timer(int id, int ms) override { inner_.start_timer(id, ms); }
@@ -174,18 +173,24 @@ public:
 // A small content pack: every kind, every side, phrases with tags, and a mission of three paths.
 void writecontent(const TempFolder& f) {
     const char* units[][2] = {
-        {"Guard", "name=Guard\nsoldier\nhealth=30\nrange=1\nrof=1\ngold attack=8r4\nsilver attack=2\ngold armor=20\n"
-                  "fluffy=50\nconfusion=50\nattack phrase[1]=$n jabs $t at $c for $d.\n"},
-        {"Miller", "name=Miller\neconomy\nfriend\nhealth=20\nrof=0.5\ngold attack=3\nsilver attack=3\n"
-                   "bronze attack=4\nfluffy=100\n"},
-        {"Lancer", "name=Lancer\npiercing attack\nhealth=25\nrange=1-3\nrof=2\nsilver attack=12\n"
-                   "confusion=100\nkilled phrase[1][2]=$n falls at $c.\n"},
-        {"Wall", "name=Wall\nshield\nhealth=60\nrange=0\nrof=3\nbronze attack=10\ngold armor=50\n"
-                 "silver armor=50\nanger=100\nhurt phrase=$n cracks at $c.\n"},
-        {"Raider", "name=Raider\nsoldier\nenemy\nhealth=15\nspeed=1\nrof=1\ngold attack=6\nbronze attack=4\n"
-                   "fluffy=40\nanger=60\n"},
-        {"Pilferer", "name=Pilferer\neconomy\nenemy\nhealth=12\nspeed=0.5\nrof=2\ngold attack=5\n"
-                     "silver attack=5\nfluffy=100\n"},
+        {"Guard",
+         "name=Guard\nsoldier\nhealth=30\nrange=1\nrof=1\ngold attack=8r4\nsilver attack=2\ngold armor=20\n"
+         "fluffy=50\nconfusion=50\nattack phrase[1]=$n jabs $t at $c for $d.\n"},
+        {"Miller",
+         "name=Miller\neconomy\nfriend\nhealth=20\nrof=0.5\ngold attack=3\nsilver attack=3\n"
+         "bronze attack=4\nfluffy=100\n"},
+        {"Lancer",
+         "name=Lancer\npiercing attack\nhealth=25\nrange=1-3\nrof=2\nsilver attack=12\n"
+         "confusion=100\nkilled phrase[1][2]=$n falls at $c.\n"},
+        {"Wall",
+         "name=Wall\nshield\nhealth=60\nrange=0\nrof=3\nbronze attack=10\ngold armor=50\n"
+         "silver armor=50\nanger=100\nhurt phrase=$n cracks at $c.\n"},
+        {"Raider",
+         "name=Raider\nsoldier\nenemy\nhealth=15\nspeed=1\nrof=1\ngold attack=6\nbronze attack=4\n"
+         "fluffy=40\nanger=60\n"},
+        {"Pilferer",
+         "name=Pilferer\neconomy\nenemy\nhealth=12\nspeed=0.5\nrof=2\ngold attack=5\n"
+         "silver attack=5\nfluffy=100\n"},
         {"Ram", "name=Ram\ncatapult\nhealth=40\nrange=2\nrof=1\nspeed=2\ngold attack=15\nanger=100\n"},
     };
     for (const auto& u : units) {
@@ -210,18 +215,19 @@ std::string brokeninvariant(const Game& g) {
     std::ostringstream out;
     if (bf.List1.size() != bf.List4.size()) out << "List1 has " << bf.List1.size() << ", List4 " << bf.List4.size();
     if (bf.List5.size() != bf.List6.size()) out << "List5 has " << bf.List5.size() << ", List6 " << bf.List6.size();
-    const int menus[] = {menu::none, menu::main, menu::missions, menu::difficulty,
+    const int menus[] = {menu::none,   menu::main,  menu::missions,   menu::difficulty,
                          menu::report, menu::store, menu::totalreport};
     if (std::find(std::begin(menus), std::end(menus), g.menu.currentmenu) == std::end(menus)) {
         out << "currentmenu is " << g.menu.currentmenu;
     }
     int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
     // A field without paths (a mission whose file cannot be read lays none) leaves the cursor nowhere to be.
-    if (bf.pathcount < 1) {
-    } else if (path < 1 || path > bf.pathcount || path > kMaxPaths) {
-        out << "cursor on path " << path;
-    } else if (spot < 1 || spot > std::max(bf.pathspots[path], 1)) {
-        out << "cursor on spot " << spot << " of a path of " << bf.pathspots[path];
+    if (bf.pathcount >= 1) {
+        if (path < 1 || path > bf.pathcount || path > kMaxPaths) {
+            out << "cursor on path " << path;
+        } else if (spot < 1 || spot > std::max(bf.pathspots[path], 1)) {
+            out << "cursor on spot " << spot << " of a path of " << bf.pathspots[path];
+        }
     }
     // The whole table, flat: this runs before every one of a million keys.
     const int* first = &bf.occupant[0][0];
@@ -288,8 +294,8 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
     lastkeys += "; last heard:";
     const auto& heard = platform.transcript;
     for (size_t i = heard.size() > 8 ? heard.size() - 8 : 0; i < heard.size(); ++i) lastkeys += "\n  " + heard[i];
-    EXPECT_EQ(platform.monkey.broken, "") << "after " << keys - platform.monkey.left() << " keys; last keys "
-                                          << lastkeys;
+    EXPECT_EQ(platform.monkey.broken, "")
+        << "after " << keys - platform.monkey.left() << " keys; last keys " << lastkeys;
     EXPECT_EQ(platform.monkey.left(), 0) << "the game stopped waiting for keys";
     EXPECT_TRUE(platform.fenced.outside.empty()) << platform.fenced.outside.front();
     // The run must have been everywhere, or it proves little.
