@@ -48,7 +48,8 @@ std::optional<std::vector<std::string>> list(const std::string& folder, bool fol
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        bool dir_entry = is_dir(dir + "/" + n);
+        // The entry's own type saves a stat per file; a unit folder holds dozens of sounds.
+        bool dir_entry = e->d_type == DT_DIR || ((e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) && is_dir(dir + "/" + n));
         if (dir_entry == folders) names.push_back(n);
     }
     ::closedir(d);
