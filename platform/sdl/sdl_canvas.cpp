@@ -31,9 +31,13 @@ bool picture_size_ok(int w, int h) {
            static_cast<long long>(w) * h <= kMaxPicturePixels;
 }
 
-SDL_Rect inclusive_rect(int x1, int y1, int x2, int y2) {
+// Corners beyond the client area are pulled in to just outside it, where they draw nothing, so no
+// width or height can overflow.
+SDL_Rect inclusive_rect(int x1, int y1, int x2, int y2, int width, int height) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
+    x1 = std::clamp(x1, -1, width), x2 = std::clamp(x2, -1, width);
+    y1 = std::clamp(y1, -1, height), y2 = std::clamp(y2, -1, height);
     return SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
 }
 
@@ -109,14 +113,14 @@ void SdlCanvas::clear(Rgb colour) {
 
 void SdlCanvas::fill_rect(int x1, int y1, int x2, int y2, Rgb colour) {
     if (!set_colour(colour)) return;
-    SDL_Rect r = inclusive_rect(x1, y1, x2, y2);
+    SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
     SDL_RenderFillRect(renderer_, &r);
 }
 
 // Four one-pixel bars rather than SDL's line drawing, whose end pixels differ between renderers.
 void SdlCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
     if (!set_colour(colour)) return;
-    SDL_Rect r = inclusive_rect(x1, y1, x2, y2);
+    SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
     SDL_Rect bars[] = {{r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h}, {r.x + r.w - 1, r.y, 1, r.h}};
     SDL_RenderFillRects(renderer_, bars, 4);
 }

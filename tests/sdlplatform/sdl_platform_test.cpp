@@ -207,6 +207,19 @@ TEST_F(SdlPlatformTest, RectanglesIncludeBothCorners) {
     for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
 }
 
+TEST_F(SdlPlatformTest, RectanglesReachingPastTheEdgesDrawOnlyWhatIsInside) {
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    c.outline_rect(INT32_MIN, 5, INT32_MAX, 7, kBlue);  // only its top and bottom edges are inside
+    c.fill_rect(-10, INT32_MAX, 3, 700, kRed);           // the bottom-left corner of the window
+    int w = c.client_width(), h = c.client_height();
+    EXPECT_EQ(canvas().pixel(0, 5), kBlue);
+    EXPECT_EQ(canvas().pixel(w - 1, 7), kBlue);
+    EXPECT_EQ(canvas().pixel(w / 2, 6), kBlack);
+    EXPECT_EQ(canvas().pixel(3, h - 1), kRed);
+    EXPECT_EQ(canvas().pixel(4, h - 1), kBlack);
+}
+
 TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
     Canvas& c = p->canvas();
     c.clear(kBlack);
