@@ -53,8 +53,8 @@ bool advance(Game& g, int path, int spot) {
                  unitsound(g, type, cue::move));
         return false;
     }
+    // endturn calls defeat and ends the turn when it hears of this.
     addevent(g, who + " charged into your base and destroyed it!  Game over, you lose.", unitsound(g, type, cue::move));
-    defeat(g);
     return true;
 }
 
