@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/posix/files.h"
@@ -179,8 +180,37 @@ int SdlCanvas::create_picture(int width, int height) {
     return add_picture(Picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
 }
 
+namespace {
+
+// The size a BMP file's header claims, read before SDL is asked to load it: SDL makes room for the
+// claimed size first, so a damaged header could ask for gigabytes.
+bool bmp_size_ok(const std::string& real) {
+    std::FILE* f = std::fopen(real.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[26] = {};
+    std::size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (got < sizeof h || h[0] != 'B' || h[1] != 'M') return false;
+    auto u16 = [&](int at) { return static_cast<std::uint32_t>(h[at] | h[at + 1] << 8); };
+    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    long long w, ht;
+    if (u32(14) == 12) {  // the old OS/2 header: 16-bit sizes
+        w = u16(18);
+        ht = u16(20);
+    } else {
+        w = static_cast<std::int32_t>(u32(18));
+        ht = static_cast<std::int32_t>(u32(22));
+        if (ht < 0) ht = -ht;  // top-down rows; held in 64 bits, so the most negative value is safe
+    }
+    return w > 0 && ht > 0 && w <= kMaxPictureSide && ht <= kMaxPictureSide && w * ht <= kMaxPicturePixels;
+}
+
+}  // namespace
+
 int SdlCanvas::load_bmp(const std::string& path) {
-    SDL_Surface* loaded = SDL_LoadBMP(real_path(path).c_str());
+    const std::string real = real_path(path);
+    if (!bmp_size_ok(real)) return -1;
+    SDL_Surface* loaded = SDL_LoadBMP(real.c_str());
     if (!loaded) return -1;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(loaded);

@@ -304,12 +304,33 @@ TEST_F(SdlPlatformTest, BlockMovedWithinOnePictureOverlappingItself) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(canvas().pixel(x, 1), gradient(expected_source_x[x], 1)) << x;
 }
 
+// The header of a 24-bit BMP claiming the given size, with no pixels behind it.
+std::string bmp_header(std::int32_t w, std::int32_t h) {
+    std::string d(54, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) d[at + i] = static_cast<char>(v >> (8 * i) & 255);
+    };
+    d[0] = 'B', d[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    d[26] = 1, d[28] = 24;
+    return d;
+}
+
 TEST_F(SdlPlatformTest, BadPicturesAndBlocksAreRefusedQuietly) {
     TempFolder dir;
     dir.write("notapicture.bmp", "BM this is text");
     Canvas& c = p->canvas();
     EXPECT_EQ(c.load_bmp(dir.path() + "/missing.bmp"), -1);
     EXPECT_EQ(c.load_bmp(dir.path() + "/notapicture.bmp"), -1);
+    // A damaged header must not make the game try to hold a picture of that size.
+    for (auto [w, h] : {std::pair{200000, 200000}, std::pair{64, INT32_MIN}, std::pair{-64, 64}, std::pair{64, 0}}) {
+        dir.write("huge.bmp", bmp_header(w, h));
+        EXPECT_EQ(c.load_bmp(dir.path() + "/huge.bmp"), -1) << w << " x " << h;
+    }
     EXPECT_EQ(c.create_picture(-1, 64), -1);
     EXPECT_EQ(c.create_picture(1 << 20, 1 << 20), -1);
     int pic = c.create_picture(0, 64);  // an empty strip, before any unit picture is added
