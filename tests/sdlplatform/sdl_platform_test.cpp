@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "platform/fake/fake.h"
@@ -344,6 +346,40 @@ TEST_F(SdlPlatformTest, BadPicturesAndBlocksAreRefusedQuietly) {
     EXPECT_TRUE(c.draw_block(pic, -64, 0, 64, 64, INT32_MAX, INT32_MAX));
     c.free_picture(pic);
     EXPECT_FALSE(c.draw_block(pic, 0, 0, 64, 64, 0, 0));
+}
+
+// ---- clock and random
+
+TEST_F(SdlPlatformTest, ClockTellsDateTimeAndSecondsThatAgree) {
+    Clock& c = p->clock();
+    std::string date = c.date_mdy(), time = c.time_hms();
+    double seconds = c.seconds_since_midnight();
+    ASSERT_EQ(date.size(), 10u) << date;
+    EXPECT_TRUE(date[2] == '-' && date[5] == '-') << date;
+    int month = std::stoi(date.substr(0, 2)), day = std::stoi(date.substr(3, 2));
+    EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31) << date;
+    ASSERT_EQ(time.size(), 8u) << time;
+    EXPECT_TRUE(time[2] == ':' && time[5] == ':') << time;
+    int of_time = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 + std::stoi(time.substr(6, 2));
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_LT(seconds, 86400.0);
+    double apart = std::abs(seconds - of_time);
+    EXPECT_TRUE(apart < 2 || apart > 86398) << time << " against " << seconds;  // the same moment, or midnight between
+}
+
+TEST_F(SdlPlatformTest, RandomIsRepeatableFromItsSeedAndBelowOne) {
+    Random& r = p->random();
+    auto draws = [&](double seed) {
+        r.seed(seed);
+        std::vector<double> v;
+        for (int i = 0; i < 1000; ++i) v.push_back(r.next());
+        return v;
+    };
+    std::vector<double> a = draws(83109.25), b = draws(83109.25), c = draws(83109.5);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    for (double v : a) ASSERT_TRUE(v >= 0 && v < 1) << v;
+    for (double v : draws(std::numeric_limits<double>::quiet_NaN())) ASSERT_TRUE(v >= 0 && v < 1) << v;
 }
 
 }  // namespace
