@@ -52,8 +52,12 @@ Clip clip_to(int pw, int ph, long long sx, long long sy, int w, int h) {
     long long x0 = std::max(sx, 0LL), y0 = std::max(sy, 0LL);
     long long x1 = std::min(sx + w, static_cast<long long>(pw)), y1 = std::min(sy + h, static_cast<long long>(ph));
     if (x1 <= x0 || y1 <= y0) return Clip{0, 0, 0, 0, 0, 0};
-    return Clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
-                x0 - sx, y0 - sy};
+    return Clip{static_cast<int>(x0),
+                static_cast<int>(y0),
+                static_cast<int>(x1 - x0),
+                static_cast<int>(y1 - y0),
+                x0 - sx,
+                y0 - sy};
 }
 
 bool fits_int(long long v) { return v >= INT32_MIN && v <= INT32_MAX; }
@@ -122,7 +126,8 @@ void SdlCanvas::fill_rect(int x1, int y1, int x2, int y2, Rgb colour) {
 void SdlCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
     if (!set_colour(colour)) return;
     SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
-    SDL_Rect bars[] = {{r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h}, {r.x + r.w - 1, r.y, 1, r.h}};
+    SDL_Rect bars[] = {
+        {r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h}, {r.x + r.w - 1, r.y, 1, r.h}};
     SDL_RenderFillRects(renderer_, bars, 4);
 }
 

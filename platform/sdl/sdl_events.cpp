@@ -65,7 +65,7 @@ bool SdlEvents::poll(Event& out) {
 bool SdlEvents::wait(Event& out, int timeout_ms) {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms < 0 ? 0 : timeout_ms);
     while (!closed_) {
-            SDL_Event e;
+        SDL_Event e;
         int got;
         Uint64 now = SDL_GetTicks64();
         if (timeout_ms < 0)

@@ -202,8 +202,8 @@ TEST_F(SdlPlatformTest, RectanglesIncludeBothCorners) {
         Rgb colour;
     };
     const Case cases[] = {
-        {10, 10, kRed},  {12, 11, kRed},  {9, 10, kBlack},  {13, 11, kBlack}, {12, 12, kBlack},
-        {30, 30, kBlue}, {34, 33, kBlue}, {34, 30, kBlue},  {30, 33, kBlue},  {32, 30, kBlue},
+        {10, 10, kRed},   {12, 11, kRed},   {9, 10, kBlack},  {13, 11, kBlack}, {12, 12, kBlack},
+        {30, 30, kBlue},  {34, 33, kBlue},  {34, 30, kBlue},  {30, 33, kBlue},  {32, 30, kBlue},
         {32, 31, kBlack}, {35, 33, kBlack}, {34, 34, kBlack},
     };
     for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
@@ -213,7 +213,7 @@ TEST_F(SdlPlatformTest, RectanglesReachingPastTheEdgesDrawOnlyWhatIsInside) {
     Canvas& c = p->canvas();
     c.clear(kBlack);
     c.outline_rect(INT32_MIN, 5, INT32_MAX, 7, kBlue);  // only its top and bottom edges are inside
-    c.fill_rect(-10, INT32_MAX, 3, 700, kRed);           // the bottom-left corner of the window
+    c.fill_rect(-10, INT32_MAX, 3, 700, kRed);          // the bottom-left corner of the window
     int w = c.client_width(), h = c.client_height();
     EXPECT_EQ(canvas().pixel(0, 5), kBlue);
     EXPECT_EQ(canvas().pixel(w - 1, 7), kBlue);
@@ -278,7 +278,7 @@ TEST_F(SdlPlatformTest, PicturesLoadCopyGrowAndDrawIntoTheWindow) {
     int strip = c.create_picture(4, 6);
     ASSERT_GE(strip, 0);
     EXPECT_TRUE(c.copy_block(pic, 2, 1, 4, 5, strip, 0, 0));
-    EXPECT_TRUE(c.set_picture_width(strip, 12));  // grows and keeps what was painted
+    EXPECT_TRUE(c.set_picture_width(strip, 12));              // grows and keeps what was painted
     EXPECT_TRUE(c.copy_block(pic, 0, 0, 8, 6, strip, 8, 0));  // clipped at the strip's right edge
     EXPECT_TRUE(c.draw_block(strip, 0, 0, 12, 6, 100, 200));
     struct Case {
@@ -360,7 +360,8 @@ TEST_F(SdlPlatformTest, ClockTellsDateTimeAndSecondsThatAgree) {
     EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31) << date;
     ASSERT_EQ(time.size(), 8u) << time;
     EXPECT_TRUE(time[2] == ':' && time[5] == ':') << time;
-    int of_time = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 + std::stoi(time.substr(6, 2));
+    int of_time =
+        std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 + std::stoi(time.substr(6, 2));
     EXPECT_GE(seconds, 0.0);
     EXPECT_LT(seconds, 86400.0);
     double apart = std::abs(seconds - of_time);

@@ -20,8 +20,7 @@ protected:
         ::setenv("SPEECHD_CMD", "/bin/false", 1);
     }
     void TearDown() override {
-        for (auto& [name, value] : saved)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        for (auto& [name, value] : saved) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
     }
     void save(const char* name) {
         const char* v = std::getenv(name);
