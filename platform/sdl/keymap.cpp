@@ -39,6 +39,18 @@ constexpr KeyCode kNamedKeys[] = {
     {SDLK_QUOTE, 222},
 };
 
+// The keypad's second meaning, which it has while Num Lock is off.
+constexpr KeyCode kKeypadNavigation[] = {
+    {SDLK_KP_0, 45}, {SDLK_KP_1, 35}, {SDLK_KP_2, 40}, {SDLK_KP_3, 34}, {SDLK_KP_4, 37},      {SDLK_KP_5, 12},
+    {SDLK_KP_6, 39}, {SDLK_KP_7, 36}, {SDLK_KP_8, 38}, {SDLK_KP_9, 33}, {SDLK_KP_PERIOD, 46},
+};
+
+template <std::size_t N>
+int look_up(const KeyCode (&table)[N], SDL_Keycode sdl) {
+    auto it = std::find_if(std::begin(table), std::end(table), [&](const KeyCode& k) { return k.sdl == sdl; });
+    return it == std::end(table) ? 0 : it->vk;
+}
+
 struct ModBit {
     int sdl;
     int mask;
@@ -48,12 +60,12 @@ constexpr ModBit kModBits[] = {{KMOD_SHIFT, 1}, {KMOD_CTRL, 2}, {KMOD_ALT, 4}};
 
 }  // namespace
 
-int virtual_key(int sdl_keycode) {
+int virtual_key(int sdl_keycode, int sdl_mod) {
     if (sdl_keycode >= SDLK_a && sdl_keycode <= SDLK_z) return 'A' + (sdl_keycode - SDLK_a);
     if (sdl_keycode >= SDLK_0 && sdl_keycode <= SDLK_9) return '0' + (sdl_keycode - SDLK_0);
-    auto it = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
-                           [&](const KeyCode& k) { return k.sdl == sdl_keycode; });
-    return it == std::end(kNamedKeys) ? 0 : it->vk;
+    if (!(sdl_mod & KMOD_NUM))
+        if (int vk = look_up(kKeypadNavigation, sdl_keycode)) return vk;
+    return look_up(kNamedKeys, sdl_keycode);
 }
 
 int modifier_mask(int sdl_mod) {

@@ -132,7 +132,7 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) {
 
 bool SdlEvents::translate_key(const SDL_Event& e, Event& out) {
     out.kind = EventKind::key;
-    out.keycode = virtual_key(e.key.keysym.sym);
+    out.keycode = virtual_key(e.key.keysym.sym, e.key.keysym.mod);
     out.shift = modifier_mask(e.key.keysym.mod);
     // SDL posts the character a key types as a separate event right behind its key-down.
     SDL_Event next;

@@ -22,7 +22,20 @@ TEST(KeyMap, SdlKeysBecomeVirtualKeys) {
         {SDLK_MINUS, 189}, {SDLK_COMMA, 188},   {SDLK_PERIOD, 190},  {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109},
         {SDLK_KP_0, 96},   {SDLK_KP_9, 105},    {SDLK_VOLUMEUP, 0},  {SDLK_UNKNOWN, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(virtual_key(c.sdl), c.vk) << SDL_GetKeyName(c.sdl);
+    for (const Case& c : cases) EXPECT_EQ(virtual_key(c.sdl, KMOD_NUM), c.vk) << SDL_GetKeyName(c.sdl);
+}
+
+TEST(KeyMap, KeypadWithoutNumLockIsTheArrowAndPageKeys) {
+    struct Case {
+        SDL_Keycode sdl;
+        int vk;
+    };
+    const Case cases[] = {
+        {SDLK_KP_8, 38},     {SDLK_KP_2, 40},      {SDLK_KP_4, 37},     {SDLK_KP_6, 39}, {SDLK_KP_7, 36},
+        {SDLK_KP_1, 35},     {SDLK_KP_9, 33},      {SDLK_KP_3, 34},     {SDLK_KP_0, 45}, {SDLK_KP_PERIOD, 46},
+        {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109}, {SDLK_KP_ENTER, 13}, {SDLK_a, 65},    {SDLK_UP, 38},
+    };
+    for (const Case& c : cases) EXPECT_EQ(virtual_key(c.sdl, KMOD_LSHIFT), c.vk) << SDL_GetKeyName(c.sdl);
 }
 
 TEST(KeyMap, ModifierStateBecomesMask) {

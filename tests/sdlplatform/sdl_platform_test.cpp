@@ -94,8 +94,10 @@ TEST_F(SdlPlatformTest, KeyDownsCarryVirtualKeyMaskAndTypedCharacter) {
     push_key(SDLK_EQUALS, KMOD_LCTRL | KMOD_LALT);
     push_key(SDLK_VOLUMEUP, KMOD_NONE);  // no code and types nothing: dropped
     push_key(SDLK_KP_ENTER, KMOD_NUM);
+    push_key(SDLK_KP_8, KMOD_NUM);
+    push_key(SDLK_KP_8, KMOD_NONE);  // Num Lock off: the keypad's up arrow
     // The Shift key-down must not take the character typed by the key after it.
-    EXPECT_EQ(keys_waiting(), (Keys{"16/1/", "65/1/A", "187/6/", "13/0/"}));
+    EXPECT_EQ(keys_waiting(), (Keys{"16/1/", "65/1/A", "187/6/", "13/0/", "104/0/", "38/0/"}));
 }
 
 TEST_F(SdlPlatformTest, UnmappedKeyThatTypesArrivesWithItsText) {
