@@ -88,6 +88,7 @@ void workevent(Game& g, int path, int spot, const char* before, const std::strin
                const Metals& amounts, const char* ending) {
     std::string text = locationprefix(g, path, spot, true);
     size_t place = text.size();
+    text.reserve(place + std::char_traits<char>::length(before) + name.size() + 80);  // one allocation a line
     text += before;
     text += name;
     text += verb;
