@@ -235,6 +235,19 @@ auto* selectedentry(Missions& m) {
     return sel >= 0 && sel <= kMaxMissions ? &m.missions[sel] : nullptr;
 }
 
+// The replaced game's units go with it, also those off the loaded map or recorded in the base, and so
+// do its waiting invaders and its last turn's report: the loaded field holds the file's units only.
+void clearoldgame(Battlefield& bf) {
+    for (int j = 0; j <= kMaxPaths; ++j)
+        for (int i = 0; i <= kMaxSpots; ++i) {
+            bf.occupant[j][i] = bf.occupantside[j][i] = 0;
+            bf.occupanthealth[j][i] = bf.attackcharge[j][i] = bf.movecharge[j][i] = 0;
+        }
+    bf.List3.clear();
+    bf.List1.clear();
+    bf.List4.clear();
+}
+
 }  // namespace
 
 bool refusedversion(const std::string& firstline) {
@@ -311,6 +324,7 @@ void takesave(Game& g, SavedGame& s) {
     // Entry 0 is the built-in default map, not a mission of the list: it keeps no saved folder or music.
     if (g.missions.selectedmission != 0)
         if (Mission* m = selectedentry(g.missions)) movefields(*m, s.mission, kMissionEntry);
+    clearoldgame(bf);
     bf.maxspots = s.bf.maxspots;
     bf.pathcount = s.bf.pathcount;
     for (int i = 1; i <= bf.maxspots; ++i) {

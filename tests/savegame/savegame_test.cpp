@@ -252,6 +252,11 @@ void othergame(Game& g, int selected) {
         g.units.unittypes[n].attackphrases.items = {{"[1]", "$n bites $t"}};
     }
     g.cursor = {140, 30};
+    // Units of the game being replaced: off the loaded maps, and one that reached the base.
+    g.bf.occupant[kMaxPaths][kMaxSpots] = 2, g.bf.occupanthealth[kMaxPaths][kMaxSpots] = 5;
+    g.bf.occupant[1][0] = 3, g.bf.occupantside[1][0] = 1;
+    g.bf.List3 = {"2", "3"};
+    g.bf.List1 = {"Beginning turn 4."}, g.bf.List4 = {"/sounds/x.mp3"};
 }
 
 TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
@@ -277,6 +282,13 @@ TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
         // What the file does not carry stays from the unit scan; the cursor stays on the map.
         EXPECT_EQ(to.g.units.unittypes[2].minrange, 2);
         EXPECT_EQ(to.g.units.unittypes[2].attackphrases.items[0].text, "$n bites $t");
+        // Nothing of the replaced game's army stays behind.
+        EXPECT_EQ(to.g.bf.occupant[kMaxPaths][kMaxSpots], 0);
+        EXPECT_EQ(to.g.bf.occupanthealth[kMaxPaths][kMaxSpots], 0);
+        EXPECT_EQ(to.g.bf.occupant[1][0], 0);
+        EXPECT_TRUE(to.g.bf.List3.empty());
+        EXPECT_TRUE(to.g.bf.List1.empty());
+        EXPECT_TRUE(to.g.bf.List4.empty());
         EXPECT_EQ(to.g.cursor.cursorpath, c.paths);
         EXPECT_EQ(to.g.cursor.cursorspot, c.spots);
         // pathspots and pathname travel by spot index: entries of paths beyond maxspots are kept.
