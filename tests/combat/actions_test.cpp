@@ -355,6 +355,23 @@ TEST(Victory, FollowsTheKillOfTheLastInvaderOnly) {
     }
 }
 
+TEST(Charge, UnitsThatCanNeverActOrMoveLetTheTurnComplete) {
+    Field f;
+    UnitType idle = unittype("Idle");
+    idle.rof = 0;
+    idle.speed = 0;
+    int t = f.add(idle);
+    f.defender(1, 1, t);
+    f.invader(1, 2, t);
+    f.invader(2, 5, t);
+    f.g.bf.spawnrate = 0.25;
+    for (int turn = 1; turn <= 3; ++turn) endturn(f.g);
+    EXPECT_EQ(f.lines().back(), "End of turn 3.");
+    EXPECT_EQ(f.occupant(2, 5), t);
+    EXPECT_EQ(f.health(1, 1), 100);
+    EXPECT_EQ(f.health(1, 2), 100);
+}
+
 // A damaged saved game: type numbers outside the table, a field larger than the tables, a charge
 // rate so small that its charge is infinite. Nothing may read outside a table or run forever.
 TEST(DamagedField, StrangeEntriesAreNoUnitsAndTheTurnEnds) {

@@ -60,6 +60,16 @@ TEST(Entry, ThePathIsDrawnAgainUntilItsEntryIsFree) {
     EXPECT_TRUE(f.g.bf.List3.empty());
 }
 
+TEST(Entry, ARandomSourceStuckOnATakenPathStillEnds) {
+    Arrivals f;
+    f.block({1});
+    f.g.bf.List3 = {"1"};
+    f.fake.rnd.values.assign(20000, 0.0);  // always North
+    arrivals(f.g);
+    EXPECT_EQ(f.saidcontaining("A new invader"), 1);
+    EXPECT_TRUE(f.g.bf.List3.empty());
+}
+
 TEST(Entry, WithEveryEntryTakenTheQueueWaitsInOrder) {
     Arrivals f;
     int scout = f.add(unittype("Scout"));
