@@ -340,10 +340,10 @@ void takesave(Game& g, SavedGame& s) {
     movefields(bf, s.bf, kPurse);
     bf.List5 = std::move(s.bf.List5);
     bf.List6 = std::move(s.bf.List6);
-    // The cursor is not in the file; keep it on the loaded map so it never names a spot that is not there.
+    // The cursor is not in the file; keep it on its path of the loaded map, as the cursor keys would.
     Cursor& c = g.cursor;
     c.cursorpath = std::clamp(c.cursorpath, 1, std::max(bf.pathcount, 1));
-    c.cursorspot = std::clamp(c.cursorspot, 1, std::max(bf.maxspots, 1));
+    c.cursorspot = std::clamp(c.cursorspot, 1, std::max(std::min(bf.pathspots[c.cursorpath], bf.maxspots), 1));
 }
 
 }  // namespace gm

@@ -196,11 +196,12 @@ struct MapCase {
     const char* what;
     int selected;
     int spots, paths;
+    int cursorspot;  // where a cursor far out lands after loading: the end of the last path, on the map
 };
 const MapCase kMaps[] = {
-    {"the default map", 0, 10, 4},
-    {"a mission", 2, 14, 6},
-    {"a mission with more paths than spots", 1, 3, 5},
+    {"the default map", 0, 10, 4, 10},
+    {"a mission", 2, 14, 6, 13},
+    {"a mission with more paths than spots", 1, 3, 5, 3},
 };
 
 void ingame(Game& g, const MapCase& c) {
@@ -211,7 +212,7 @@ void ingame(Game& g, const MapCase& c) {
     bf.maxspots = c.spots, bf.pathcount = c.paths;
     const char* names[] = {"", "North", "East", "South", "West"};
     for (int p = 1; p <= std::max(c.spots, c.paths); ++p) {
-        bf.pathspots[p] = c.selected ? c.spots - p % 3 : 10;  // missions have shorter paths
+        bf.pathspots[p] = c.selected ? c.spots - (p + 1) % 3 : 10;  // missions have shorter paths
         bf.pathname[p] = c.selected ? "Lane " + std::to_string(p) : p <= 4 ? names[p] : "";
         for (int s = 1; s <= c.spots; ++s) {
             double amount = s < 10 ? 2 + 3 * ((s - 1) / 3) : 0;
@@ -290,7 +291,7 @@ TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
         EXPECT_TRUE(to.g.bf.List1.empty());
         EXPECT_TRUE(to.g.bf.List4.empty());
         EXPECT_EQ(to.g.cursor.cursorpath, c.paths);
-        EXPECT_EQ(to.g.cursor.cursorspot, c.spots);
+        EXPECT_EQ(to.g.cursor.cursorspot, c.cursorspot);
         // pathspots and pathname travel by spot index: entries of paths beyond maxspots are kept.
         for (int p = c.spots + 1; p <= c.paths; ++p) EXPECT_EQ(to.g.bf.pathname[p], "Old " + std::to_string(p));
         // The default map is no entry of the mission list: nothing from the file lands in entry 0.
