@@ -43,8 +43,8 @@ bool hastag(const std::string& tags, int n) {
     return lower.find(tag) != std::string::npos;
 }
 
-// The sound number for a phrase: with tags, redrawn until the tags name it, the last draw standing
-// when none of them does.
+// The sound number for a phrase. The first draw stands only for a phrase without tags; a phrase with
+// tags draws again, up to 199 times, until the tags name the sound, and keeps the last draw if none does.
 int tagsound(Game& g, const std::string& tags, int count) {
     int n = choose(g, count);
     if (tags.empty()) return n;
