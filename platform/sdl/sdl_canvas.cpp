@@ -98,12 +98,21 @@ void SdlCanvas::resize() {
 
 void SdlCanvas::close() { closed_ = true; }
 
-Rgb SdlCanvas::pixel(int x, int y) {
+Rgb SdlCanvas::read_pixel(int x, int y) {
     if (!target_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     SDL_Rect one{x, y, 1, 1};
     std::uint32_t v = 0;
     if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGB888, &v, 4) != 0) return {};
     return Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+}
+
+Rgb SdlCanvas::pixel(int x, int y) { return read_pixel(x, y); }
+
+Rgb SdlCanvas::shown_pixel(int x, int y) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    Rgb c = read_pixel(x, y);
+    SDL_SetRenderTarget(renderer_, target_);
+    return c;
 }
 
 bool SdlCanvas::set_colour(Rgb colour) {
@@ -161,8 +170,11 @@ void SdlCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
     SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
-void SdlCanvas::present() {
-    if (closed_ || !target_) return;
+void SdlCanvas::present() { presented_ = true; }
+
+void SdlCanvas::show() {
+    if (!presented_ || closed_ || !target_) return;
+    presented_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

@@ -17,7 +17,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace gm {
 
 // Everything is drawn into a texture the size of the client area that lives between frames, so a
-// repaint of one cell keeps the rest of the picture; present() copies it to the window.
+// repaint of one cell keeps the rest of the picture. present() only marks the picture for showing;
+// show() copies it to the window, which the event queue does before it waits. A key that redraws two
+// cells and then speaks so reaches its speech without waiting for the window (about a millisecond
+// per copy), and the copies of one key's handling become one.
 class SdlCanvas : public Canvas {
 public:
     // The renderer and font stay owned by the caller; the font may be null (texts are then not drawn).
@@ -31,8 +34,12 @@ public:
     void resize();
     // Everything after this draws nothing: the window is closing.
     void close();
-    // The colour of one pixel of the client area as drawn so far (for tests and diagnostics).
+    // Copies the picture to the window if it was presented since the last copy.
+    void show();
+    // The colour of one pixel of the client area as drawn so far, and as the window shows it (for
+    // tests and diagnostics).
     Rgb pixel(int x, int y);
+    Rgb shown_pixel(int x, int y);
 
     int client_width() override { return width_; }
     int client_height() override { return height_; }
@@ -64,6 +71,7 @@ private:
     Picture* find(int picture);
     int add_picture(Picture p);
     bool set_colour(Rgb colour);
+    Rgb read_pixel(int x, int y);
     CachedText* rendered(const std::string& utf8, Rgb colour);
     void drop_text_cache();
     SDL_Texture* block_texture(int w, int h);
@@ -76,6 +84,7 @@ private:
     int block_w_ = 0, block_h_ = 0;
     int width_ = 0, height_ = 0;
     bool closed_ = false;
+    bool presented_ = false;  // presented and not yet shown
     std::map<int, Picture> pictures_;
     int next_picture_ = 1;
     std::unordered_map<std::string, CachedText> texts_;

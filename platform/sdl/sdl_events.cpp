@@ -63,6 +63,8 @@ bool SdlEvents::poll(Event& out) {
 }
 
 bool SdlEvents::wait(Event& out, int timeout_ms) {
+    // The game is done with what it had to do for now: what it presented becomes visible.
+    canvas_.show();
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms < 0 ? 0 : timeout_ms);
     while (!closed_) {
         SDL_Event e;

@@ -235,6 +235,25 @@ TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
     EXPECT_EQ(canvas().pixel(70, 5), kBlue);
 }
 
+TEST_F(SdlPlatformTest, PresentedPictureReachesTheWindowWhenTheGameWaits) {
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    c.present();
+    Event e;
+    ev().wait(e, 0);
+    c.fill_rect(0, 0, 9, 9, kRed);
+    c.present();
+    c.fill_rect(10, 0, 19, 9, kBlue);  // drawn after the present, before the wait: shown with it
+    c.present();
+    EXPECT_EQ(canvas().shown_pixel(5, 5), kBlack);  // still handling the key: nothing copied yet
+    ev().wait(e, 0);
+    EXPECT_EQ(canvas().shown_pixel(5, 5), kRed);
+    EXPECT_EQ(canvas().shown_pixel(15, 5), kBlue);
+    c.fill_rect(0, 0, 9, 9, kBlue);  // never presented: the window keeps the old picture
+    ev().wait(e, 0);
+    EXPECT_EQ(canvas().shown_pixel(5, 5), kRed);
+}
+
 TEST_F(SdlPlatformTest, TextIsDrawnInItsColourWithoutBackground) {
     Canvas& c = p->canvas();
     c.clear(kBlue);
