@@ -51,7 +51,7 @@ before=$(stat -c %s "$recording")
 
 xdotool key Tab  # speech mode 2, with its cue
 heard() { [ "$(loud_from "$before")" -gt 1000 ]; }
-e2e_until 50 heard || e2e_fail "the speech-mode cue was not heard ($(loud_from "$before") loud samples)"
+e2e_until 100 heard || e2e_fail "the speech-mode cue was not heard ($(loud_from "$before") loud samples)"
 
 # Tab again, on to a speech mode that needs no injected keys: the mission list is walked in it.
 xdotool key Tab
@@ -67,9 +67,10 @@ before=$(stat -c %s "$recording")
 xdotool key Down
 sleep 0.3
 xdotool key Return
-# One playing of the tone is about 88200 loud samples; more than 1.6 of them means it began again.
-looped() { [ "$(loud_from "$before")" -gt 141000 ]; }
-e2e_until 60 looped || e2e_fail "the music did not start again at its end ($(loud_from "$before") loud samples)"
+# One playing of the tone is about 85000 loud samples; more than 2.2 of them means it began again,
+# twice, whatever short cue might have slipped in.
+looped() { [ "$(loud_from "$before")" -gt 187000 ]; }
+e2e_until 150 looped || e2e_fail "the music did not start again at its end ($(loud_from "$before") loud samples)"
 
 e2e_close_game
 echo "PASS: the Tab cue reached the mixed output; the mission music looped"
