@@ -120,6 +120,8 @@ const Press kPresses[] = {
     {vk::enter, mod::ctrl, 1},
 };
 
+const Press kWalkOn = {vk::right, 0, 0};
+
 // Hands out the next random key whenever the game waits for one, after checking the game.
 class MonkeyEvents : public Events {
 public:
@@ -133,7 +135,9 @@ public:
         if (inner_.quit_called || left_ <= 0 || !broken.empty()) return false;
         if (check) broken = check();
         if (!broken.empty()) return false;
-        const Press& p = kPresses[pick_(rng_)];
+        // Reports are left only by walking past their last line: there the monkey mostly walks on.
+        bool walk = inreport && inreport() && rng_() % 2 == 0;
+        const Press& p = walk ? kWalkOn : kPresses[pick_(rng_)];
         out = Event{};
         out.kind = EventKind::key;
         out.keycode = p.keycode;
@@ -149,6 +153,7 @@ public:
 
     long left() const { return left_; }
     std::function<std::string()> check;
+    std::function<bool()> inreport;
     std::string broken;  // the first invariant found broken
     std::deque<std::string> recent;
 
@@ -262,6 +267,9 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
     auto game = std::make_unique<Game>(platform);
     Game& g = *game;
     platform.monkey.check = [&] { return brokeninvariant(g); };
+    platform.monkey.inreport = [&] {
+        return g.menu.currentmenu == menu::report || g.menu.currentmenu == menu::totalreport;
+    };
     form_load(g);
     ASSERT_EQ(g.units.unitcount, 7);
 
