@@ -132,6 +132,10 @@ struct SdlSession {
         // Only video and timers: with the joystick subsystem up SDL would poll instead of sleeping.
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(error, "SDL could not start: ");
         sdl = true;
+        if (!has_display()) {
+            error = "There is no display to open the window on (DISPLAY is not set, or no X server answers).";
+            return false;
+        }
         SDL_EnableScreenSaver();
         window = SDL_CreateWindow("Grindlemoor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
                                   kClientHeight, SDL_WINDOW_RESIZABLE);
@@ -146,6 +150,15 @@ struct SdlSession {
         ttf = TTF_Init() == 0;
         if (ttf) font = TTF_OpenFont(kFontPath, kFontPixels);
         return true;
+    }
+
+    // With no display SDL settles for a window nobody can see or type into, where the game would wait
+    // for keys forever. That driver serves only when asked for by name (the tests ask for one).
+    static bool has_display() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        return !invisible || (asked && SDL_strcasecmp(asked, driver) == 0);
     }
 
     static bool fail(std::string& error, const char* what) {
