@@ -33,6 +33,6 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "-- fuzzing $name for ${GM_FUZZ_SECONDS:-30} s"
     "$f" -max_total_time="${GM_FUZZ_SECONDS:-30}" -print_final_stats=1 "$work" "${seeds[@]}" > "build/fuzz/$name.log" 2>&1 \
       || { tail -40 "build/fuzz/$name.log"; exit 1; }
-    grep -E 'stat::number_of_executed_runs' "build/fuzz/$name.log" || true
+    grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" || true
   done
 fi
