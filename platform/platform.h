@@ -95,6 +95,7 @@ public:
     virtual std::optional<std::vector<std::string>> read_lines(const std::string& path) = 0;
     // Creates the file anew with CR LF line ends; true only when every byte reached the disk.
     virtual bool write_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
+    // Appends, flushed at once (a start-up log stays whole up to a crash); not synced to the disk.
     virtual bool append_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
     virtual bool make_folder(const std::string& path) = 0;
     virtual bool rename_file(const std::string& from, const std::string& to) = 0;  // replaces the target

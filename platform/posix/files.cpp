@@ -57,7 +57,9 @@ std::optional<std::vector<std::string>> list(const std::string& folder, bool fol
     return names;
 }
 
-bool write_all(const std::string& path, const std::vector<std::string>& lines, const char* mode) {
+// A file made anew (a saved game, the settings) is synced, because it is about to be renamed over the
+// one it replaces; an appended log line only has to leave the process at once.
+bool write_all(const std::string& path, const std::vector<std::string>& lines, const char* mode, bool sync) {
     std::FILE* f = std::fopen(real_path(path).c_str(), mode);
     if (!f) return false;
     bool ok = true;
@@ -65,7 +67,7 @@ bool write_all(const std::string& path, const std::vector<std::string>& lines, c
         if (std::fwrite(l.data(), 1, l.size(), f) != l.size() || std::fwrite("\r\n", 1, 2, f) != 2) ok = false;
     }
     if (std::fflush(f) != 0) ok = false;
-    if (::fsync(::fileno(f)) != 0) ok = false;
+    if (sync && ::fsync(::fileno(f)) != 0) ok = false;
     if (std::fclose(f) != 0) ok = false;
     return ok;
 }
@@ -133,11 +135,11 @@ std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string
 }
 
 bool PosixFiles::write_lines(const std::string& path, const std::vector<std::string>& lines) {
-    return write_all(path, lines, "wb");
+    return write_all(path, lines, "wb", true);
 }
 
 bool PosixFiles::append_lines(const std::string& path, const std::vector<std::string>& lines) {
-    return write_all(path, lines, "ab");
+    return write_all(path, lines, "ab", false);
 }
 
 bool PosixFiles::make_folder(const std::string& path) {
