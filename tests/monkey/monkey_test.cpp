@@ -22,6 +22,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kDefaultKeys = 30000;  // the sanitizers make every key many times dearer
+#elif !defined(__OPTIMIZE__)
+constexpr long kDefaultKeys = 200000;  // so does a build without optimisation
 #else
 constexpr long kDefaultKeys = 1000000;
 #endif
