@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/posix/text.h"
 
@@ -120,18 +121,7 @@ std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return std::nullopt;
-    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find('\n', start);
-        if (end == std::string::npos) end = data.size();
-        std::string line = data.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(to_utf8(line));
-        start = end + 1;
-    }
-    return lines;
+    return text_lines(std::move(data));
 }
 
 bool PosixFiles::write_lines(const std::string& path, const std::vector<std::string>& lines) {

@@ -59,4 +59,19 @@ std::string to_utf8(const std::string& line) {
     return out;
 }
 
+std::vector<std::string> text_lines(std::string data) {
+    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        if (end == std::string::npos) end = data.size();
+        std::string line = data.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(to_utf8(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace gm

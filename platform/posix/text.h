@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace gm {
 
 bool valid_utf8(const std::string& s);
 // A line that is valid UTF-8 comes back unchanged; any other is read as Windows-1252.
 std::string to_utf8(const std::string& line);
+// A text file's bytes as lines: split at LF, a CR before it dropped, a UTF-8 byte-order mark skipped,
+// each line made UTF-8 as above.
+std::vector<std::string> text_lines(std::string data);
 
 }  // namespace gm
