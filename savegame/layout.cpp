@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "content/words.h"
 #include "shell/game.h"
 
 namespace gm {
@@ -319,11 +320,40 @@ std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines) {
     }
 }
 
+namespace {
+
+// The mission folder's own name, in lower case: the program folder may have moved since the save.
+std::string foldername(const std::string& folder) {
+    size_t cut = folder.find_last_of("\\/");
+    return words::lower(cut == std::string::npos ? folder : folder.substr(cut + 1));
+}
+
+// The file's mission becomes the selected one without being written over another mission's entry:
+// an entry holding another mission's folder, or none, would lay the wrong map (or no map at all) in
+// every later game on it. A default-map game selects the default map; a listed mission is found by
+// its folder; a mission no longer installed goes to the first entry past the list, which the missions
+// menu never offers but which a later save writes back.
+void selectsavedmission(MissionList& ml, Mission& saved) {
+    if (saved.missionfolder.empty()) {
+        ml.selectedmission = 0;
+        return;
+    }
+    int listed = std::clamp(ml.missioncount, 0, kMaxMissions);
+    int entry = 0;
+    for (int k = 1; k <= listed && entry == 0; ++k)
+        if (foldername(ml.missions[k].missionfolder) == foldername(saved.missionfolder)) entry = k;
+    if (entry == 0 && listed < kMaxMissions) entry = listed + 1;
+    if (entry == 0) entry = ml.selectedmission;  // a full list: where the selected one is, as always
+    if (entry < 1 || entry > kMaxMissions) return;
+    ml.selectedmission = entry;
+    movefields(ml.missions[entry], saved, kMissionEntry);
+}
+
+}  // namespace
+
 void takesave(Game& g, SavedGame& s) {
     Battlefield& bf = g.bf;
-    // Entry 0 is the built-in default map, not a mission of the list: it keeps no saved folder or music.
-    if (g.missions.selectedmission != 0)
-        if (Mission* m = selectedentry(g.missions)) movefields(*m, s.mission, kMissionEntry);
+    selectsavedmission(g.missions, s.mission);
     clearoldgame(bf);
     bf.maxspots = s.bf.maxspots;
     bf.pathcount = s.bf.pathcount;

@@ -301,6 +301,45 @@ TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
     }
 }
 
+// Loading selects the file's mission and never writes it over another mission's entry: a later game
+// on that entry would otherwise lay the wrong map, or none.
+TEST(SavedGame, LoadingSelectsTheSavedMissionWithoutOverwritingAnother) {
+    struct Case {
+        const char* what;
+        int saved_on;  // 0 the default map, else the mission of kMaps
+        const char* saved_folder;
+        int want_selected;
+    };
+    const Case cases[] = {
+        {"a default-map game selects the default map", 0, "", 0},
+        {"a listed mission is found by its folder, wherever the game now lies", 2, "/elsewhere/Missions/BRIDGE", 2},
+        {"a mission no longer installed goes past the list", 2, "/game/Missions/Gone", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table from, to;
+        ingame(from.g, kMaps[c.saved_on ? 1 : 0]);
+        if (c.saved_on) from.g.missions.missions[c.saved_on].missionfolder = c.saved_folder;
+        savegame(from.g, from.path("save"));
+
+        othergame(to.g, 1);
+        to.g.missions.missions[1] = {"Ford", "Two lanes.", 0, "/game/Missions/Ford"};
+        to.g.missions.missions[2] = {"Bridge", "A long bridge.", 1, "/game/Missions/Bridge"};
+        loadgame(to.g, from.path("save"));
+        ASSERT_EQ(to.said(), kLoaded);
+        EXPECT_EQ(to.g.missions.selectedmission, c.want_selected);
+        EXPECT_EQ(to.g.missions.missions[1].missionfolder, "/game/Missions/Ford");
+        EXPECT_EQ(to.g.missions.missions[1].missionname, "Ford");
+        EXPECT_EQ(to.g.missions.missioncount, 2);
+        if (c.want_selected) {
+            EXPECT_EQ(to.g.missions.missions[c.want_selected].missionfolder, c.saved_folder);
+            // Saved again, the file keeps its mission.
+            savegame(to.g, to.path("again"));
+            EXPECT_EQ(readbytes(to.path("again")), readbytes(from.path("save")));
+        }
+    }
+}
+
 TEST(SavedGame, WritesTheLayoutByteForByte) {
     Table t;
     smallgame(t.g);
