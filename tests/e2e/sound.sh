@@ -17,21 +17,14 @@ cp "$e2e_work/game/Missions/$first_mission/mission.txt" "$e2e_work/game/Missions
 cp "$tune" "$e2e_work/game/Missions/0ShortTune/music.mp3"
 printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"  # title speech: no voice needed
 e2e_start_x
-# With a voice to open, start-up raises no message boxes to close first.
-if command -v speech-dispatcher >/dev/null 2>&1; then
-    e2e_start_speechd
-else
-    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
-fi
+e2e_start_voice_if_installed
 
 recording="$e2e_work/mixed.raw"
 e2e_start env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" "$e2e_work/game/grindlemoor" \
     >"$e2e_work/game.out" 2>&1
 game_pid=$started_pid
 
-win=$(e2e_game_window)
-[ -n "$win" ] || e2e_fail "the game's window did not appear"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+e2e_focus_game_window
 welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
 for _ in 1 2 3 4 5; do
     e2e_until 30 e2e_title_is "$win" "$welcome" && break

@@ -18,9 +18,7 @@ e2e_start_game  # no progress.ini: the voice (mode 0) at rate 7
 
 said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
 e2e_until 100 said "$welcome" || e2e_fail "the first daemon never received the welcome"
-win=$(e2e_game_window)
-[ -n "$win" ] || e2e_fail "the game's window did not appear"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+e2e_focus_game_window
 
 # The daemon dies without a word to its clients; a new one takes its place.
 kill -KILL -- "-$first_daemon"

@@ -17,16 +17,10 @@ printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"
 report="$e2e_work/game/Battlereport.txt"
 
 e2e_start_x
-if command -v speech-dispatcher >/dev/null 2>&1; then
-    e2e_start_speechd
-else
-    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
-fi
+e2e_start_voice_if_installed
 e2e_start_game
 
-win=$(e2e_game_window)
-[ -n "$win" ] || e2e_fail "the game's window did not appear"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+e2e_focus_game_window
 
 title() { xdotool getwindowname "$win" 2>/dev/null; }
 title_matches() { [[ "$(title)" =~ $1 ]]; }

@@ -14,19 +14,12 @@ e2e_begin "$1"
 printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"
 
 e2e_start_x
-# With a voice to open, start-up raises no message box that would cover the welcome. Without the
-# daemon installed the boxes are closed below, each with Escape.
-if command -v speech-dispatcher >/dev/null 2>&1; then
-    e2e_start_speechd
-else
-    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
-fi
+e2e_start_voice_if_installed
 e2e_start_game
 
-win=$(e2e_game_window)
-[ -n "$win" ] || e2e_fail "the game's window did not appear"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+e2e_focus_game_window
 
+# Without a voice, start-up's message boxes cover the welcome: each is closed with Escape.
 for _ in 1 2 3 4 5; do
     e2e_until 30 e2e_title_is "$win" "$welcome" && break
     xdotool key Escape

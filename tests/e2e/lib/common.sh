@@ -125,6 +125,24 @@ e2e_game_window() {
     timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" --name "." 2>/dev/null | head -n 1
 }
 
+# A private voice when speech-dispatcher is installed (start-up then raises no message box that would
+# cover the welcome); otherwise the game is told of a daemon that cannot be reached or started.
+e2e_start_voice_if_installed() {
+    if command -v speech-dispatcher >/dev/null 2>&1; then
+        e2e_start_speechd
+    else
+        export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
+    fi
+}
+
+# Waits for the game's window and gives it the keyboard; sets win. A bare X server has no window
+# manager to do the focusing.
+e2e_focus_game_window() {
+    win=$(e2e_game_window)
+    [ -n "$win" ] || e2e_fail "the game's window did not appear"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+}
+
 e2e_title_is() {
     [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]
 }
