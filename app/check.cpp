@@ -1,11 +1,13 @@
 // grindlemoor-check: reads every unit and mission of a program folder with the game's own readers and
 // prints every problem of every file, so an author hears of all of them before starting the game.
 //
-// Usage: grindlemoor-check [--prices] [program folder]    (default: the folder this program lies in)
+// Usage: grindlemoor-check [--prices] [program folder]    (default: the folders the game beside it reads:
+// its own folder, or the installed content pack and then the player's own units and missions)
 // Exit status: 0 when the game would load every file without a message, 1 when it would refuse one
 // (or show a message about it), 2 on bad usage.
 // Problems that do not make the game refuse a file (a phrase asking for a sound that is missing, a
 // mission that the game would lay only in part) are printed as warnings.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,7 +26,7 @@ using namespace gm;
 
 // Everything found, in the order it was found; printed as it comes so a long run shows progress.
 struct Findings {
-    std::string root;  // the program folder, cut from the front of every file name printed
+    std::vector<std::string> roots;  // the content folders, cut from the front of every file name printed
     int refusals = 0;
     int warnings = 0;
 
@@ -32,7 +34,11 @@ struct Findings {
     std::string shown(std::string file) const {
         for (char& c : file)
             if (c == '\\') c = '/';
-        if (file.compare(0, root.size(), root) == 0) file.erase(0, root.size());
+        for (const std::string& root : roots)
+            if (file.compare(0, root.size(), root) == 0) {
+                file.erase(0, root.size());
+                break;
+            }
         while (!file.empty() && file[0] == '/') file.erase(0, 1);
         return file;
     }
@@ -119,9 +125,9 @@ void checkmissionmap(Game& g, const Mission& m, Findings& out) {
 void checkcues(Game& g, Findings& out) {
     std::vector<std::string> missing;
     for (const char* name : cue::all_sounds_folder_files)
-        if (!g.p.files().exists(programpath(g, name))) missing.push_back(programpath(g, name));
+        if (!g.p.files().exists(contentpath(g, name))) missing.push_back(contentpath(g, name));
     if (missing.size() == std::size(cue::all_sounds_folder_files)) {
-        out.warn(programpath(g, "\\sounds"), 0, "no sound cue is there; the game will be silent but for speech");
+        out.warn(contentpath(g, "\\sounds"), 0, "no sound cue is there; the game will be silent but for speech");
         return;
     }
     for (const std::string& file : missing) out.warn(file, 0, "the sound is missing");
@@ -146,19 +152,22 @@ std::string ownfolder(const char* argv0) {
     return exe.parent_path().string();
 }
 
-int check(const std::string& folder, bool prices) {
+int check(const FileRoots& roots, bool prices) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        std::cout << folder << ": no such folder\n";
+    if (!std::filesystem::is_directory(roots.content.front(), ec)) {
+        std::cout << roots.content.front() << ": no such folder\n";
         return 2;
     }
-    FakePlatform fake(folder);
+    FakePlatform fake(roots);
     auto game = std::make_unique<Game>(fake);
     Game& g = *game;
     Findings out;
-    out.root = fake.files().program_folder();
-    for (char& c : out.root)
-        if (c == '\\') c = '/';
+    // The longest first, so a player's folder inside another content folder is cut as a whole.
+    out.roots = roots.content;
+    for (std::string& root : out.roots)
+        for (char& c : root)
+            if (c == '\\') c = '/';
+    std::sort(out.roots.begin(), out.roots.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 
     scanunits(g, [&out](const ContentProblem& p) { out.refused(p); });
     for (int t = 1; t <= g.units.unitcount; ++t) checkphrasesounds(g, g.units.unittypes[t], out);
@@ -186,5 +195,6 @@ int main(int argc, char** argv) {
                      "would refuse a file. --prices also lists each accepted type's rating and prices.\n";
         return args.size() > 1 ? 2 : 0;
     }
-    return check(args.empty() ? ownfolder(argv[0]) : args[0], prices);
+    if (!args.empty()) return check(FileRoots{{args[0]}, args[0]}, prices);
+    return check(posix_file_roots(ownfolder(argv[0]), GM_DATA_RELATIVE), prices);
 }

@@ -115,7 +115,7 @@ void spendcharge(double& charge, Action action) {
 }
 
 void victorymessage(Game& g) {
-    addevent(g, "You have defeated the last remaining enemy!  You are victorious!", programpath(g, cue::victory));
+    addevent(g, "You have defeated the last remaining enemy!  You are victorious!", contentpath(g, cue::victory));
 }
 
 // The attacker on spot a strikes the unit on spot t of the same path.

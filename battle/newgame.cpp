@@ -94,7 +94,7 @@ void startusout(Game& g) {
     });
     guarded([&] {
         Clock& clock = g.p.clock();
-        g.p.files().write_lines(programpath(g, "\\Battlereport.txt"),
+        g.p.files().write_lines(writablepath(g, "\\Battlereport.txt"),
                                 {"Game begins:  " + clock.date_mdy() + " " + clock.time_hms()});
     });
     guarded([&] {

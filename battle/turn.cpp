@@ -19,7 +19,7 @@ void turnstart(Game& g) {
     ++g.bf.turn;
     g.bf.List1.clear();
     g.bf.List4.clear();
-    addevent(g, "Beginning turn " + std::to_string(g.bf.turn) + ".", programpath(g, cue::beginturn));
+    addevent(g, "Beginning turn " + std::to_string(g.bf.turn) + ".", contentpath(g, cue::beginturn));
 }
 
 struct Income {
@@ -64,20 +64,20 @@ void groundincome(Game& g) {
         if (sum > 0) {
             bf.*income.points += sum;
             addevent(g, "Due to troop placement, you have gained " + numtext(sum) + " " + income.word + " points.",
-                     programpath(g, income.sound));
+                     contentpath(g, income.sound));
         }
     }
 }
 
 void turnend(Game& g) {
     auto& bf = g.bf;
-    addevent(g, "End of turn " + std::to_string(bf.turn) + ".", programpath(g, cue::endturn));
+    addevent(g, "End of turn " + std::to_string(bf.turn) + ".", contentpath(g, cue::endturn));
     for (size_t i = 0; i < bf.List1.size(); ++i) {
         bf.List5.push_back(bf.List1[i]);
         bf.List6.push_back(i < bf.List4.size() ? bf.List4[i] : std::string());
     }
     // A report file that cannot be written costs only the file; the lists above keep the turn.
-    g.p.files().append_lines(programpath(g, kReportFile), bf.List1);
+    g.p.files().append_lines(writablepath(g, kReportFile), bf.List1);
 }
 
 void endturn(Game& g) {

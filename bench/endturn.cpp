@@ -72,7 +72,7 @@ void BM_EndTurnFullField(benchmark::State& state) {
         // The whole-game lists and the report file would otherwise grow without end.
         g.bf.List5.clear();
         g.bf.List6.clear();
-        if (g.bf.turn % 64 == 0) fake.fs.remove_file(programpath(g, "\\Battlereport.txt"));
+        if (g.bf.turn % 64 == 0) fake.fs.remove_file(writablepath(g, "\\Battlereport.txt"));
         g.bf.List3.clear();
         state.ResumeTiming();
     }

@@ -37,10 +37,11 @@ Content& bare() {
 // The floor: list the unit folders and read each unit.txt once.
 double floor_once(gm::Files& files) {
     auto start = Clock::now();
-    auto folders = files.list_subfolders(files.program_folder() + "\\Units");
+    auto folders = files.list_subfolders(files.content_folders().front() + "\\Units");
     size_t lines = 0;
     for (const auto& name : *folders)
-        if (auto l = files.read_lines(files.program_folder() + "\\Units\\" + name + "\\unit.txt")) lines += l->size();
+        if (auto l = files.read_lines(files.content_folders().front() + "\\Units\\" + name + "\\unit.txt"))
+            lines += l->size();
     benchmark::DoNotOptimize(lines);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

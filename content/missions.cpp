@@ -22,27 +22,19 @@ std::optional<ContentError> refusal(const std::vector<std::string>& lines, Battl
     return std::nullopt;
 }
 
-}  // namespace
-
-void scanmissions(Game& g, const ProblemReport& report) {
+// The missions of one Missions folder, in name order. False once the list is full.
+bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std::string>& folders, Battlefield& scratch,
+                        const ProblemReport& report) {
     MissionList& list = g.missions;
     Files& files = g.p.files();
-    g.menu.List2.clear();
-    std::string root = programpath(g, "\\Missions");
-    auto folders = files.list_subfolders(root);
-    if (!folders) {
-        report({root, {0, unknownmissionmessage(""), "the Missions folder cannot be listed"}});
-        return;
-    }
-    auto scratch = std::make_unique<Battlefield>();
-    for (const std::string& name : *folders) {
-        std::string folder = programpath(g, "\\Missions\\" + name);
+    for (const std::string& name : folders) {
+        std::string folder = root + "\\" + name;
         auto listing = files.list_files(folder);
         if (!listing || !findname(*listing, "mission.txt")) continue;
         if (list.missioncount >= kMaxMissions) {
             report({folder,
                     {0, kTooManyMissions, "the list holds 555 missions; this folder and the rest are passed over"}});
-            return;
+            return false;
         }
         Mission& m = list.missions[++list.missioncount];
         m = Mission{};
@@ -54,7 +46,7 @@ void scanmissions(Game& g, const ProblemReport& report) {
             fault = ContentError{0, {}, "mission.txt cannot be read"};
         } else {
             readmissionheader(*lines, m);
-            fault = refusal(*lines, *scratch);
+            fault = refusal(*lines, scratch);
         }
         if (fault) {
             fault->message = unknownmissionmessage(m.missionname);
@@ -63,6 +55,26 @@ void scanmissions(Game& g, const ProblemReport& report) {
             continue;
         }
         if (findname(*listing, "music.mp3")) m.missionmusic = 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void scanmissions(Game& g, const ProblemReport& report) {
+    Files& files = g.p.files();
+    g.menu.List2.clear();
+    auto scratch = std::make_unique<Battlefield>();
+    // The shipped missions first, then a player's own; only the shipped Missions folder must be there.
+    const auto roots = files.content_folders();
+    for (size_t r = 0; r < roots.size(); ++r) {
+        std::string root = roots[r] + "\\Missions";
+        auto folders = files.list_subfolders(root);
+        if (!folders) {
+            if (r == 0) report({root, {0, unknownmissionmessage(""), "the Missions folder cannot be listed"}});
+            continue;
+        }
+        if (!scanmissionfolders(g, root, *folders, *scratch, report)) return;
     }
 }
 

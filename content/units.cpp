@@ -84,28 +84,32 @@ void scanunits(Game& g, const ProblemReport& report) {
     t.strip = -1;
     t.picturecount = -1;
 
-    std::string units = programpath(g, "\\Units");
-    auto folders = files.list_subfolders(units);
-    if (!folders) {
-        report({units, {0, unknownunitmessage(""), "the Units folder cannot be listed"}});
-        return;
-    }
     struct UnitFolder {
         std::string folder;
         std::vector<std::string> listing;
     };
     std::vector<UnitFolder> found;
     StripRoom room;
-    for (const std::string& name : *folders) {
-        std::string folder = programpath(g, "\\Units\\" + name);
-        auto listing = files.list_files(folder);
-        // A folder that cannot be listed is still tried when its unit.txt can be seen: it is then read
-        // (or reported) like any other, without sounds or picture.
-        bool hasunit = listing ? findname(*listing, "unit.txt").has_value() : files.exists(folder + "\\unit.txt");
-        if (!hasunit) continue;
-        if (!listing) listing.emplace();
-        if (found.size() < kMaxUnits && findname(*listing, "pic.bmp")) ++room.planned;
-        found.push_back({folder, std::move(*listing)});
+    // The shipped types first, then a player's own; only the shipped Units folder must be there.
+    const auto roots = files.content_folders();
+    for (size_t r = 0; r < roots.size(); ++r) {
+        std::string units = roots[r] + "\\Units";
+        auto folders = files.list_subfolders(units);
+        if (!folders) {
+            if (r == 0) report({units, {0, unknownunitmessage(""), "the Units folder cannot be listed"}});
+            continue;
+        }
+        for (const std::string& name : *folders) {
+            std::string folder = units + "\\" + name;
+            auto listing = files.list_files(folder);
+            // A folder that cannot be listed is still tried when its unit.txt can be seen: it is then read
+            // (or reported) like any other, without sounds or picture.
+            bool hasunit = listing ? findname(*listing, "unit.txt").has_value() : files.exists(folder + "\\unit.txt");
+            if (!hasunit) continue;
+            if (!listing) listing.emplace();
+            if (found.size() < kMaxUnits && findname(*listing, "pic.bmp")) ++room.planned;
+            found.push_back({folder, std::move(*listing)});
+        }
     }
     for (const UnitFolder& f : found) {
         if (t.unitcount >= kMaxUnits) {

@@ -63,7 +63,7 @@ public:
 
     // Off-screen pictures, named by small whole numbers; -1 is "no picture".
     virtual int create_picture(int width, int height) = 0;
-    virtual int load_bmp(const std::string& path) = 0;  // -1 when the file is missing or not a picture
+    virtual int load_bmp(const std::string& path) = 0;           // -1 when the file is missing or not a picture
     virtual bool set_picture_width(int picture, int width) = 0;  // keeps what was painted
     virtual bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) = 0;
     virtual bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) = 0;  // picture to window
@@ -88,7 +88,12 @@ public:
 class Files {
 public:
     virtual ~Files() = default;
-    virtual std::string program_folder() = 0;  // no trailing separator
+    // The folders the content (Units, Missions, sounds) is read from, the shipped pack first; never
+    // empty. Folder names have no trailing separator.
+    virtual std::vector<std::string> content_folders() = 0;
+    // The one folder the game writes in: settings, logs, reports, saved games. It is made, with its
+    // parents, the first time something is written below it.
+    virtual std::string writable_folder() = 0;
     virtual std::optional<std::vector<std::string>> list_subfolders(const std::string& folder) = 0;  // names, ascending
     virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) = 0;       // names, ascending
     virtual bool exists(const std::string& path) = 0;
@@ -105,8 +110,8 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual std::string date_mdy() = 0;       // "12-20-2026"
-    virtual std::string time_hms() = 0;       // "23:05:09"
+    virtual std::string date_mdy() = 0;  // "12-20-2026"
+    virtual std::string time_hms() = 0;  // "23:05:09"
     virtual double seconds_since_midnight() = 0;
 };
 
@@ -121,7 +126,7 @@ public:
 class Voice {
 public:
     virtual ~Voice() = default;
-    virtual bool set_rate(int rate) = 0;  // -10..10; anything else is refused and the old rate stays
+    virtual bool set_rate(int rate) = 0;      // -10..10; anything else is refused and the old rate stays
     virtual bool set_volume(int volume) = 0;  // 0..100
     virtual bool speak(const std::string& utf8, bool purge) = 0;  // asynchronous
 };
@@ -138,8 +143,8 @@ class MediaChannels {
 public:
     virtual ~MediaChannels() = default;
     virtual bool open(int channel, const std::string& path) = 0;
-    virtual bool play(int channel) = 0;  // from the current position
-    virtual bool stop(int channel) = 0;  // stop and rewind
+    virtual bool play(int channel) = 0;                       // from the current position
+    virtual bool stop(int channel) = 0;                       // stop and rewind
     virtual std::optional<double> position(int channel) = 0;  // seconds; empty when nothing can be asked
     virtual std::optional<double> duration(int channel) = 0;
 };

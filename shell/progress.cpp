@@ -31,7 +31,7 @@ std::optional<int> wholenumber(const DataValue& v) {
 
 void loadprogress(Game& g) {
     Files& f = g.p.files();
-    std::string path = programpath(g, kProgress);
+    std::string path = writablepath(g, kProgress);
     if (!f.exists(path)) return;  // first start: the defaults stay
     auto lines = f.read_lines(path);
     if (!lines) throw std::runtime_error("progress.ini could not be read.");
@@ -45,10 +45,10 @@ void loadprogress(Game& g) {
 
 bool saveprogress(Game& g) {
     Files& f = g.p.files();
-    std::string fresh = programpath(g, kProgressNew);
+    std::string fresh = writablepath(g, kProgressNew);
     // Written beside the old file and moved over it, so a failed write never leaves a damaged file.
     if (f.write_lines(fresh, {dataline(g.speech.speechmode), dataline(g.speech.sapirate)}) &&
-        f.rename_file(fresh, programpath(g, kProgress)))
+        f.rename_file(fresh, writablepath(g, kProgress)))
         return true;
     f.remove_file(fresh);
     return false;

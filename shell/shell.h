@@ -72,7 +72,9 @@ void msgbox(Game& g, const std::string& text, const std::string& title = "", boo
 // Draws the innermost open message box again (after a repaint of the picture); nothing when none is open.
 void drawmsgbox(Game& g);
 
-// Joins the program folder and a name as the game stores it ("\sounds\x.wav").
-std::string programpath(Game& g, const std::string& stored_name);
+// Joins a folder and a name as the game stores it ("\sounds\x.wav"). Content comes from the shipped
+// pack (the first content folder); what the game writes goes to the writable folder.
+std::string contentpath(Game& g, const std::string& stored_name);
+std::string writablepath(Game& g, const std::string& stored_name);
 
 }  // namespace gm

@@ -47,7 +47,7 @@ void nextmode(Game& g) {
     } else {
         g.speech.speechmode = next;
         if (kModes[next].restores_title) restoretitle(g);
-        quietly([&] { playwav(g, programpath(g, kModes[next].cue)); });
+        quietly([&] { playwav(g, contentpath(g, kModes[next].cue)); });
     }
     remember(g);
 }

@@ -1,6 +1,7 @@
 // The main window's load event: the start-up sequence with its log, each step on its own guard.
 #include <stdexcept>
 
+#include "platform/roots.h"
 #include "shell/game.h"
 #include "shell/guard.h"
 
@@ -33,7 +34,7 @@ private:
 
     // Each line goes to the disk on its own, so a start that dies half-way leaves the log up to there.
     // A line that cannot be written is lost quietly: the log records start-up, it must not stop it.
-    void log(const std::string& line) { g.p.files().append_lines(programpath(g, kLog), {line}); }
+    void log(const std::string& line) { g.p.files().append_lines(writablepath(g, kLog), {line}); }
 
     // Once the voice and the saved speech mode are in place, the boxes of the steps before are shown
     // and spoken, in the order they arose.
@@ -51,10 +52,15 @@ private:
     }
 
     void createlog() {
-        if (!g.p.files().write_lines(programpath(g, kLog), {}))
+        if (!g.p.files().write_lines(writablepath(g, kLog), {}))
             throw std::runtime_error("debuglog.txt could not be created.");
     }
     void logstart() { log("Starting game: " + g.p.clock().date_mdy() + " " + g.p.clock().time_hms()); }
+    // Where the content is read from and the player's files go, as the platform chose it.
+    void logfolders() {
+        FileRoots roots{g.p.files().content_folders(), g.p.files().writable_folder()};
+        log(describe_roots(roots));
+    }
     void seedrandom() { g.p.random().seed(g.p.clock().seconds_since_midnight()); }
     void nogame() { g.bf.spawnrate = 0; }
     void setversion() {
@@ -131,6 +137,7 @@ private:
     static constexpr Step kSteps[] = {
         &Startup::createlog,      // 1
         &Startup::logstart,       // 2
+        &Startup::logfolders,     // where the files are, as the platform chose at its start
         &Startup::seedrandom,     // 3
         &Startup::nogame,         // 4
         &Startup::setversion,     // 5
@@ -163,6 +170,13 @@ void form_load(Game& g) { Startup(g).run(); }
 
 std::string form_title(const Game& g) { return "Tolvane's Grindlemoor (v" + g.shell.version + ")"; }
 
-std::string programpath(Game& g, const std::string& stored_name) { return g.p.files().program_folder() + stored_name; }
+std::string contentpath(Game& g, const std::string& stored_name) {
+    const auto folders = g.p.files().content_folders();
+    return (folders.empty() ? std::string() : folders.front()) + stored_name;
+}
+
+std::string writablepath(Game& g, const std::string& stored_name) {
+    return g.p.files().writable_folder() + stored_name;
+}
 
 }  // namespace gm

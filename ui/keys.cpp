@@ -59,7 +59,7 @@ void finishturn(Game& g) {
     quietly([&] { drawscreen(g); });
     g.menu.currentmenu = menu::report;
     g.menu.menuchoice = 0;
-    playwav(g, programpath(g, cue::openreport));
+    playwav(g, contentpath(g, cue::openreport));
     sayit(g, "Battle report");
 }
 
@@ -70,7 +70,7 @@ void totalreport(Game& g) {
     const auto& lines = g.bf.List5;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == start) g.menu.menuchoice = static_cast<int>(i);
-    playwav(g, programpath(g, cue::openreport));
+    playwav(g, contentpath(g, cue::openreport));
     sayit(g, "Total battle report");
 }
 
@@ -110,7 +110,7 @@ void hire(Game& g) {
     }
     g.menu.currentmenu = menu::store;
     g.menu.menuchoice = 0;
-    playwav(g, programpath(g, cue::openstore));
+    playwav(g, contentpath(g, cue::openstore));
     sayit(g, "Hire a new defender");
 }
 

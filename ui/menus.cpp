@@ -71,7 +71,7 @@ void closegame(Game& g, int shift) {
 
 void savedgame(Game& g) {
     const bool saving = gameinprogress(g);
-    const std::string path = choosefile(g, programpath(g, "\\saves\\"));
+    const std::string path = choosefile(g, writablepath(g, "\\saves\\"));
     if (path.empty()) {
         sayit(g, "Canceled.");
         return;

@@ -24,7 +24,7 @@ void reportkey(Game& g, int keycode, int) {
     } else if (keycode == vk::enter) {
         g.menu.currentmenu = g.menu.returnmenu;
         g.menu.menuchoice = 0;
-        playwav(g, programpath(g, cue::closereport));
+        playwav(g, contentpath(g, cue::closereport));
     } else {
         sayit(g, total ? "Close total battle report" : "Close battle report");
     }

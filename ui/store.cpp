@@ -128,7 +128,7 @@ void storekey(Game& g, int keycode, int shift) {
     } else if (keycode == vk::enter) {
         g.menu.currentmenu = g.menu.returnmenu;
         g.menu.menuchoice = 0;
-        playwav(g, programpath(g, cue::closestore));
+        playwav(g, contentpath(g, cue::closestore));
     } else {
         sayit(g, "Return to game");
     }

@@ -76,11 +76,12 @@ int FakeCanvas::load_bmp(const std::string& path) {
     if (!in) return -1;
     std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto u32 = [&](size_t o) {
-        return o + 4 <= d.size() ? static_cast<uint32_t>(static_cast<unsigned char>(d[o]) |
-                                                         static_cast<unsigned char>(d[o + 1]) << 8 |
-                                                         static_cast<unsigned char>(d[o + 2]) << 16 |
-                                                         static_cast<uint32_t>(static_cast<unsigned char>(d[o + 3])) << 24)
-                                 : 0u;
+        return o + 4 <= d.size()
+                   ? static_cast<uint32_t>(static_cast<unsigned char>(d[o]) |
+                                           static_cast<unsigned char>(d[o + 1]) << 8 |
+                                           static_cast<unsigned char>(d[o + 2]) << 16 |
+                                           static_cast<uint32_t>(static_cast<unsigned char>(d[o + 3])) << 24)
+                   : 0u;
     };
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return -1;
     uint32_t off = u32(10);
@@ -354,6 +355,8 @@ private:
 
 FakePlatform::FakePlatform(const std::string& program_folder, int width, int height)
     : canv(width, height), fs(program_folder) {}
+
+FakePlatform::FakePlatform(const FileRoots& roots, int width, int height) : canv(width, height), fs(roots) {}
 
 std::unique_ptr<Voice> FakePlatform::create_voice(std::string& error) {
     if (!voice_installed) {

@@ -198,6 +198,8 @@ class FakePlatform : public Platform {
 public:
     // The program folder must exist; tests usually make a fresh temporary one (see TempFolder).
     explicit FakePlatform(const std::string& program_folder, int width = 972, int height = 703);
+    // Content and the player's files apart, as in an installed game; every folder must exist.
+    explicit FakePlatform(const FileRoots& roots, int width = 972, int height = 703);
     Window& window() override { return win; }
     Canvas& canvas() override { return canv; }
     Events& events() override { return ev; }

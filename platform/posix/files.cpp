@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/posix/text.h"
@@ -50,7 +53,8 @@ std::optional<std::vector<std::string>> list(const std::string& folder, bool fol
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
         // The entry's own type saves a stat per file; a unit folder holds dozens of sounds.
-        bool dir_entry = e->d_type == DT_DIR || ((e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) && is_dir(dir + "/" + n));
+        bool dir_entry =
+            e->d_type == DT_DIR || ((e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) && is_dir(dir + "/" + n));
         if (dir_entry == folders) names.push_back(n);
     }
     ::closedir(d);
@@ -124,23 +128,56 @@ std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string
     return text_lines(std::move(data));
 }
 
+// The player's folder of an installed game may not exist yet, nor its parents (~/.local/share on a
+// fresh account): it is made once, before the first write below it.
+void PosixFiles::prepare(const std::string& path) {
+    if (writable_made_) return;
+    const std::string root = real_path(roots_.writable);
+    const std::string target = real_path(path);
+    if (target.compare(0, root.size(), root) != 0 || (target.size() > root.size() && target[root.size()] != '/'))
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    writable_made_ = is_dir(root);
+}
+
 bool PosixFiles::write_lines(const std::string& path, const std::vector<std::string>& lines) {
+    prepare(path);
     return write_all(path, lines, "wb", true);
 }
 
 bool PosixFiles::append_lines(const std::string& path, const std::vector<std::string>& lines) {
+    prepare(path);
     return write_all(path, lines, "ab", false);
 }
 
 bool PosixFiles::make_folder(const std::string& path) {
+    prepare(path);
     std::string rp = real_path(path);
     return is_dir(rp) || ::mkdir(rp.c_str(), 0777) == 0;
 }
 
 bool PosixFiles::rename_file(const std::string& from, const std::string& to) {
+    prepare(to);
     return std::rename(real_path(from).c_str(), real_path(to).c_str()) == 0;
 }
 
 bool PosixFiles::remove_file(const std::string& path) { return std::remove(real_path(path).c_str()) == 0; }
+
+FileRoots posix_file_roots(const std::string& program_folder, const std::string& data_relative) {
+    namespace fs = std::filesystem;
+    RootFacts facts;
+    facts.program_folder = program_folder;
+    facts.program_has_content =
+        is_dir(real_path(program_folder + "/Units")) || is_dir(real_path(program_folder + "/Missions"));
+    facts.program_writable = ::access(program_folder.c_str(), W_OK) == 0;
+    if (!data_relative.empty()) {
+        std::error_code ec;
+        fs::path root = fs::weakly_canonical(fs::path(program_folder) / data_relative, ec);
+        if (!ec && is_dir(root.string())) facts.data_root = root.string();
+    }
+    facts.player_folder = xdg_player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return choose_roots(facts);
+}
 
 }  // namespace gm

@@ -4,13 +4,17 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/roots.h"
 
 namespace gm {
 
 class PosixFiles : public Files {
 public:
-    explicit PosixFiles(std::string program_folder) : folder_(std::move(program_folder)) {}
-    std::string program_folder() override { return folder_; }
+    explicit PosixFiles(FileRoots roots) : roots_(std::move(roots)) {}
+    // Everything in one folder, as in the program folder of a build.
+    explicit PosixFiles(const std::string& program_folder) : PosixFiles(FileRoots{{program_folder}, program_folder}) {}
+    std::vector<std::string> content_folders() override { return roots_.content; }
+    std::string writable_folder() override { return roots_.writable; }
     std::optional<std::vector<std::string>> list_subfolders(const std::string& folder) override;
     std::optional<std::vector<std::string>> list_files(const std::string& folder) override;
     bool exists(const std::string& path) override;
@@ -22,8 +26,16 @@ public:
     bool remove_file(const std::string& path) override;
 
 private:
-    std::string folder_;
+    void prepare(const std::string& path);
+
+    FileRoots roots_;
+    bool writable_made_ = false;
 };
+
+// Where the files of the program in program_folder live on this machine: data_relative leads from the
+// program folder to the installed content pack ("../share/grindlemoor"); the player's folder follows
+// the XDG rules.
+FileRoots posix_file_roots(const std::string& program_folder, const std::string& data_relative);
 
 // The real path of a stored name: "\" becomes "/", and each part that does not exist as written is
 // matched in any letter case (content is authored on systems that ignore case). A part that matches

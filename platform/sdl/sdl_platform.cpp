@@ -20,6 +20,12 @@ namespace gm {
 namespace {
 
 constexpr int kClientWidth = 972, kClientHeight = 703;
+// The way from the program folder to the installed content pack, set by the build from its install
+// folders. A program that was never installed finds nothing there and keeps its files beside it.
+#ifndef GM_DATA_RELATIVE
+#define GM_DATA_RELATIVE ""
+#endif
+
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kFontPixels = 11;  // status lines are 13 pixels apart
 
@@ -174,7 +180,7 @@ public:
           canvas_(session_->window, session_->renderer, session_->font),
           events_(session_->window, canvas_),
           window_(session_->window, events_),
-          files_(executable_folder()),
+          files_(posix_file_roots(executable_folder(), GM_DATA_RELATIVE)),
           voice_factory_(b.voice) {
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();

@@ -348,7 +348,7 @@ TEST(Victory, FollowsTheKillOfTheLastInvaderOnly) {
             ASSERT_EQ(f.lines().size(), 3u);
             EXPECT_EQ(f.lines()[1], "Invader Raider falls down dead at North, spot 2.");
             EXPECT_EQ(f.lines()[2], won);
-            EXPECT_EQ(f.g.bf.List4[2], programpath(f.g, cue::victory));
+            EXPECT_EQ(f.g.bf.List4[2], contentpath(f.g, cue::victory));
         } else {
             EXPECT_FALSE(f.said(won));
         }

@@ -41,7 +41,7 @@ std::string bmp(Rgb c, int w = 64, int h = 64) {
 
 struct Loaders : ::testing::Test, test::GameFixture {
     Loaders() { give_voice(); }
-    std::string stored(const std::string& rest) { return fake.fs.program_folder() + rest; }
+    std::string stored(const std::string& rest) { return fake.fs.content_folders().front() + rest; }
     std::vector<std::string> problems;
     ProblemReport collect() {
         return [this](const ContentProblem& p) { problems.push_back(p.error.message); };
@@ -56,7 +56,7 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
     folder.write("Units/e/unit.txt", std::string(kValid) +
                                          "name=\xC9p\xE9"
                                          "e\r\n");  // Windows-1252
-    g.units.unittypes[1].picture = 5;  // what an earlier load left in the slot
+    g.units.unittypes[1].picture = 5;               // what an earlier load left in the slot
     g.units.unitcount = 0;
     loadunits(g);
     EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character .",
@@ -181,6 +181,44 @@ TEST_F(Loaders, MissingMissionsFolder) {
     scanmissions(g, collect());
     EXPECT_EQ(problems, std::vector<std::string>{"Unknown error while loading the mission ."});
     EXPECT_EQ(g.missions.missioncount, 0);
+}
+
+// An installed game reads the shipped pack, then the player's own folder, by the same rules and with
+// the same messages; the player need not have made either folder.
+TEST(PlayerContent, ReadAfterTheShippedOnesWithTheSameRules) {
+    TempFolder shipped, player;
+    FakePlatform fake(FileRoots{{shipped.path(), player.path()}, player.path()});
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+    std::vector<std::string> problems;
+    auto collect = [&](const ContentProblem& p) { problems.push_back(p.error.message); };
+
+    shipped.write("Units/b/unit.txt", unit("Knight"));
+    shipped.write("Missions/m/mission.txt", "name=Marsh\r\n1=Reeds\r\n1 spots=12\r\n");
+    scanunits(g, collect);
+    scanmissions(g, collect);
+    EXPECT_EQ(problems, std::vector<std::string>{}) << "a player without folders of their own hears nothing";
+    EXPECT_EQ(g.units.unitcount, 1);
+    EXPECT_EQ(g.missions.missioncount, 1);
+
+    player.write("Units/a/unit.txt", unit("Archer"));
+    player.write("Units/c/unit.txt", "name=Weak\r\nhealth=1\r\n");
+    player.write("Missions/a/mission.txt", "name=Heath\r\n1=Gorse\r\n1 spots=8\r\n");
+    player.write("Missions/z/mission.txt", "name=Sprawl\r\n36=Far\r\n");
+    g.units.unitcount = 0;
+    g.missions.missioncount = 0;
+    scanunits(g, collect);
+    scanmissions(g, collect);
+    EXPECT_EQ(problems, (std::vector<std::string>{"Health error while loading the character Weak.",
+                                                  "Unknown error while loading the mission Sprawl."}));
+    ASSERT_EQ(g.units.unitcount, 2);
+    EXPECT_EQ(g.units.unittypes[1].name, "Knight");
+    EXPECT_EQ(g.units.unittypes[2].name, "Archer");
+    EXPECT_EQ(g.units.unittypes[2].folder, player.path() + "\\Units\\a");
+    ASSERT_EQ(g.missions.missioncount, 2);
+    EXPECT_EQ(g.missions.missions[1].missionname, "Marsh");
+    EXPECT_EQ(g.missions.missions[2].missionname, "Heath");
+    EXPECT_EQ(g.missions.missions[2].missionfolder, player.path() + "\\Missions\\a");
 }
 
 TEST_F(Loaders, NewGameOnTheDefaultMapStartsEmpty) {

@@ -116,7 +116,7 @@ TEST_F(ShippedPack, EveryKindAndSideIsThereAndEveryDefenderCanBeBoughtOnEasy) {
 TEST_F(ShippedPack, EveryCueFileIsThereAndSoundsLikeNoOther) {
     std::set<std::string> contents;
     for (const char* name : cue::all_sounds_folder_files) {
-        std::string path = programpath(g, name);
+        std::string path = contentpath(g, name);
         ASSERT_TRUE(fake.fs.exists(path)) << name;
         std::ifstream in(real_path(path), std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

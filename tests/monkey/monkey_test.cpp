@@ -44,7 +44,8 @@ long keycount() {
 class FencedFiles : public Files {
 public:
     FencedFiles(PosixFiles& inner, std::string root) : inner_(inner), root_(std::move(root)) {}
-    std::string program_folder() override { return inner_.program_folder(); }
+    std::vector<std::string> content_folders() override { return inner_.content_folders(); }
+    std::string writable_folder() override { return inner_.writable_folder(); }
     std::optional<std::vector<std::string>> list_subfolders(const std::string& f) override {
         return inner_.list_subfolders(f);
     }

@@ -40,7 +40,7 @@ class FlakyPlatform : public FakePlatform {
 public:
     using FakePlatform::FakePlatform;
     Files& files() override { return flaky; }
-    FlakyFiles flaky{fs.program_folder()};
+    FlakyFiles flaky{fs.writable_folder()};
 };
 
 struct Table {

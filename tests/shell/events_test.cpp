@@ -86,7 +86,7 @@ TEST(Dispatch, EveryEventTicksTheMusicLoop) {
         t.g.missions.missioncount = 1;
         t.g.missions.selectedmission = 1;
         t.g.missions.missions[1].missionmusic = 1;
-        std::string music = programpath(t.g, "\\Missions\\Moor\\music.mp3");
+        std::string music = contentpath(t.g, "\\Missions\\Moor\\music.mp3");
         ASSERT_TRUE(mp3load(t.g, 0, music));
         t.fake.mp3.finish(0);
         dispatch(t.g, of(kind));

@@ -56,7 +56,7 @@ TEST(Msgbox, SpeechKeysWorkAndOtherKeysRepeat) {
     msgbox(t.g, "Bad file.");
     EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: Tolvane's Grindlemoor (v0.8 beta)", "say: Bad file.",
                                                        "say: Sapi rate raised to 8."}));
-    EXPECT_EQ(t.fake.lines("wav: "), std::vector<std::string>{programpath(t.g, cue::sapi)});
+    EXPECT_EQ(t.fake.lines("wav: "), std::vector<std::string>{contentpath(t.g, cue::sapi)});
     EXPECT_TRUE(t.fake.ev.scripted.empty());
 }
 

@@ -54,7 +54,7 @@ TEST(SpeechKeys, TabCyclesTheModes) {
         EXPECT_EQ(t.g.speech.speechmode, c.to);
         EXPECT_EQ(t.delivered(), c.delivered);
         std::vector<std::string> cues;
-        if (c.cue) cues.push_back(programpath(t.g, c.cue));
+        if (c.cue) cues.push_back(contentpath(t.g, c.cue));
         EXPECT_EQ(t.wavs(), cues);
         EXPECT_EQ(t.progress(), crlf({dataline(c.to), " 7 "}));
     }
@@ -106,7 +106,7 @@ TEST(SpeechKeys, ASettingsFileThatCannotBeWrittenChangesNothingElse) {
     EXPECT_EQ(t.g.speech.sapirate, 8);
     EXPECT_EQ(t.g.speech.speechmode, 1);
     EXPECT_EQ(t.fake.lines("say: "), std::vector<std::string>{"Sapi rate raised to 8."});
-    EXPECT_FALSE(t.fake.fs.exists(programpath(t.g, "\\progress.ini.new")));
+    EXPECT_FALSE(t.fake.fs.exists(contentpath(t.g, "\\progress.ini.new")));
 }
 
 }  // namespace

@@ -9,8 +9,18 @@ namespace {
 const std::string kTitle = "Tolvane's Grindlemoor (v0.8 beta)";
 const std::string kWelcome = "Welcome to Grindlemoor, version (0.8 beta), by Tolvane";
 
+// The log line that says where the files are; "@" stands for the test's program folder.
+const std::string kFilesLine = "Files: everything in @";
+
+std::vector<std::string> in_folder(std::vector<std::string> log, const std::string& folder) {
+    for (auto& line : log)
+        if (auto at = line.find('@'); at != std::string::npos) line.replace(at, 1, folder);
+    return log;
+}
+
 std::vector<std::string> log_with(std::vector<std::string> middle) {
     std::vector<std::string> l = {"Starting game: 12-20-2026 23:05:09",
+                                  kFilesLine,
                                   "0.8 beta",
                                   "Firing up Dx8",
                                   "Found device 1",
@@ -97,7 +107,7 @@ TEST(Startup, LogSettingsAndWelcome) {
         t.fake.screen_reader_installed = c.reader;
         form_load(t.g);
 
-        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(c.log));
+        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(in_folder(c.log, t.folder.path())));
         EXPECT_EQ(t.g.speech.speechmode, c.mode);
         EXPECT_EQ(t.g.speech.sapirate, c.rate);
         if (c.voice) {
@@ -124,8 +134,9 @@ TEST(Startup, EachLogLineIsOnTheDiskAtOnce) {
     std::string seen;
     t.fake.on_create_voice = [&] { seen = t.folder.read("debuglog.txt"); };
     form_load(t.g);
-    EXPECT_EQ(seen, crlf({"Starting game: 12-20-2026 23:05:09", "0.8 beta", "Firing up Dx8", "Found device 1",
-                          "Device created", "Starting up Sapi support"}));
+    EXPECT_EQ(seen, crlf(in_folder({"Starting game: 12-20-2026 23:05:09", kFilesLine, "0.8 beta", "Firing up Dx8",
+                                    "Found device 1", "Device created", "Starting up Sapi support"},
+                                   t.folder.path())));
 }
 
 TEST(Startup, TheFirstDeviceIsChosen) {

@@ -68,7 +68,7 @@ TEST(FileChooser, WalkTypeRefuseAndCancel) {
         UiGame t;
         for (const auto& f : c.files) t.folder.write("saves/" + f, "0.8 beta\r\n");
         for (const auto& k : c.keys) t.fake.ev.press(k.keycode, k.shift, k.text);
-        const std::string folder = programpath(t.g, "\\saves\\");
+        const std::string folder = writablepath(t.g, "\\saves\\");
         const std::string chosen = choosefile(t.g, folder);
         Lines spoken = t.spoken();
         ASSERT_FALSE(spoken.empty()) << c.what;
@@ -83,7 +83,7 @@ TEST(FileChooser, WalkTypeRefuseAndCancel) {
 TEST(FileChooser, CreatesTheSavesFolderAndTellsWhatItHolds) {
     UiGame t;
     ASSERT_FALSE(std::filesystem::exists(t.folder.path() + "/saves"));
-    EXPECT_EQ(choosefile(t.g, programpath(t.g, "\\saves\\")), "");
+    EXPECT_EQ(choosefile(t.g, writablepath(t.g, "\\saves\\")), "");
     EXPECT_TRUE(std::filesystem::is_directory(t.folder.path() + "/saves"));
     EXPECT_THAT(t.spoken(), ElementsAre(StartsWith("Choose a file.  There are no saved games yet.")));
 
@@ -92,7 +92,7 @@ TEST(FileChooser, CreatesTheSavesFolderAndTellsWhatItHolds) {
     u.folder.write("saves/.hidden", "x");
     u.fake.ev.press(vk::down);
     u.fake.ev.press(vk::down);
-    choosefile(u.g, programpath(u.g, "\\saves\\"));
+    choosefile(u.g, writablepath(u.g, "\\saves\\"));
     EXPECT_THAT(u.spoken(), ElementsAre(StartsWith("Choose a file.  1 saved game."), "one", "one"));
 }
 
@@ -104,7 +104,7 @@ TEST(FileChooser, KeysHandledWhileItSpeaksStillReachIt) {
     typed.keycode = 'Q';
     t.fake.ev.pending_event(typed);
     t.fake.ev.press(vk::enter);
-    EXPECT_EQ(choosefile(t.g, programpath(t.g, "\\saves\\")), programpath(t.g, "\\saves\\") + "q");
+    EXPECT_EQ(choosefile(t.g, writablepath(t.g, "\\saves\\")), writablepath(t.g, "\\saves\\") + "q");
     EXPECT_EQ(t.g.menu.currentmenu, menu::none) << "the key did not reach the battlefield or a menu";
 }
 

@@ -144,8 +144,8 @@ TEST(MenuGraph, MissionPreviewPlaysOnlyMissionsWithMusic) {
     t.g.bf.spawnrate = 0;
     t.g.menu.currentmenu = menu::missions;
     t.g.missions.missioncount = 2;
-    t.g.missions.missions[1] = {"Fens", "Wet ground.", 1, t.fake.fs.program_folder() + "\\Missions\\Fens"};
-    t.g.missions.missions[2] = {"Dunes", "Dry ground.", 0, t.fake.fs.program_folder() + "\\Missions\\Dunes"};
+    t.g.missions.missions[1] = {"Fens", "Wet ground.", 1, t.fake.fs.content_folders().front() + "\\Missions\\Fens"};
+    t.g.missions.missions[2] = {"Dunes", "Dry ground.", 0, t.fake.fs.content_folders().front() + "\\Missions\\Dunes"};
     t.folder.write("Missions/Fens/music.mp3", "music");
     EXPECT_THAT(
         t.keys({{vk::down}, {vk::down}, {vk::down}, {vk::down}}),

@@ -65,7 +65,7 @@ struct UiGame : GameFixture {
         u.health = spec.health;
         u.rof = spec.rof;
         u.speed = spec.speed;
-        u.folder = programpath(g, "\\Units\\" + spec.name);
+        u.folder = contentpath(g, "\\Units\\" + spec.name);
         u.placedsounds = 1;
         u.selectedsounds = 1;
         folder.write("Units/" + spec.name + "/placed1.mp3", "sound");
@@ -108,7 +108,7 @@ struct UiGame : GameFixture {
         for (const auto& l : fake.lines("mp3 play ")) out.push_back(l.substr(l.find(": ") + 2));
         return out;
     }
-    std::string sound(const char* cue) { return programpath(g, cue); }
+    std::string sound(const char* cue) { return contentpath(g, cue); }
 
     static std::string relative(std::string stored) {
         for (char& c : stored)
