@@ -8,7 +8,12 @@ jobs=$(nproc)
 
 build() {  # folder, extra cmake flags...
   local dir=$1; shift
-  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DGM_WERROR=ON "$@"
+  if [ -f "$dir/build.ninja" ]; then
+    # A folder first made by a plain build keeps its settings; warnings are errors here all the same.
+    grep -q '^GM_WERROR:BOOL=ON$' "$dir/CMakeCache.txt" || cmake -S . -B "$dir" -DGM_WERROR=ON >/dev/null
+  else
+    cmake -S . -B "$dir" -G Ninja -DGM_WERROR=ON "$@"
+  fi
   cmake --build "$dir" -j "$jobs"
 }
 

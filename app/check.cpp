@@ -102,6 +102,16 @@ void checkphrasesounds(Game& g, const UnitType& u, Findings& out) {
     }
 }
 
+// A rof so small that one charge holds more actions than any turn could finish: the game spends only
+// a fixed number of them each turn.
+void checkrate(const UnitType& u, Findings& out) {
+    if (!(u.rof > 0) || 1 / u.rof <= kMaxCharge) return;
+    out.warn(u.folder + "\\unit.txt", 0,
+             "rof " + numtext(u.rof) + " charges more than " + numtext(kMaxCharge) +
+                 " actions at once; the game cuts such a charge off at " + numtext(kMaxActionsOfRunawayCharge) +
+                 " actions a turn");
+}
+
 // The game lays a mission when a new game begins and stops quietly at a line it cannot read; the
 // author should hear of that line now. A path without a spots line keeps ten spots that the
 // battlefield's loops may never reach.
@@ -170,7 +180,10 @@ int check(const FileRoots& roots, bool prices) {
     std::sort(out.roots.begin(), out.roots.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 
     scanunits(g, [&out](const ContentProblem& p) { out.refused(p); });
-    for (int t = 1; t <= g.units.unitcount; ++t) checkphrasesounds(g, g.units.unittypes[t], out);
+    for (int t = 1; t <= g.units.unitcount; ++t) {
+        checkphrasesounds(g, g.units.unittypes[t], out);
+        checkrate(g.units.unittypes[t], out);
+    }
     scanmissions(g, [&out](const ContentProblem& p) { out.refused(p); });
     for (int m = 1; m <= g.missions.missioncount; ++m) checkmissionmap(g, g.missions.missions[m], out);
     checkcues(g, out);

@@ -13,6 +13,13 @@ struct Game;
 inline constexpr int kMaxPaths = 35;
 inline constexpr int kMaxSpots = 150;
 
+// The most actions one readiness charge may hold and still be spent in full within a turn: a rof of
+// 1 / 100000. Real units act a few times a turn at most, and a rof of 0.0001 (10,000 report lines a
+// turn from one unit) is already far past any playable file. A charge beyond this, or one that is
+// not finite, is one no turn could finish: it is cut off after kMaxActionsOfRunawayCharge actions.
+inline constexpr double kMaxCharge = 100000;
+inline constexpr int kMaxActionsOfRunawayCharge = 1000;
+
 template <typename T>
 using SpotTable = T[kMaxPaths + 1][kMaxSpots + 1];  // [path][spot]; spot 0 is the base
 

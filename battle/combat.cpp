@@ -13,10 +13,6 @@ using combat::isdefender;
 using combat::isinvader;
 using combat::unitat;
 
-// A charge so large (a tiny rof, a damaged saved game) that spending it one action at a time would
-// never end the turn is cut off here; the rest of its whole charges are dropped.
-constexpr int kMaxActionsPerPhase = 1000;
-
 struct Metals {
     double gold, silver, bronze;
 };
@@ -101,11 +97,14 @@ void topup(double& charge, double rof) {
     if (rof > 0 && charge < 1) charge += 1 / rof;
 }
 
-// One action for each whole charge.
+// One action for each whole charge. A charge no turn could finish (not finite, or beyond kMaxCharge)
+// is cut off after a fixed number of actions and the rest of its whole charges are dropped; every
+// other charge is spent in full, however many actions that is.
 template <typename Action>
 void spendcharge(double& charge, Action action) {
+    bool runaway = !std::isfinite(charge) || charge > kMaxCharge;
     for (int done = 0; charge >= 1; ++done) {
-        if (done == kMaxActionsPerPhase) {
+        if (runaway && done == kMaxActionsOfRunawayCharge) {
             charge = std::isfinite(charge) ? charge - std::floor(charge) : 0;
             return;
         }

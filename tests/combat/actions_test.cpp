@@ -126,6 +126,29 @@ TEST(Charge, ActsOncePerWholeChargeAtItsRate) {
     }
 }
 
+// A unit that acts very often spends its whole charge; only a charge no turn could finish is cut off.
+TEST(Charge, AVeryFastUnitActsItsFullRateAndOnlyARunawayChargeIsCut) {
+    struct Case {
+        double rof;
+        int actions;
+    };
+    const Case cases[] = {
+        {0.0001, 10000},                                // 10,000 actions: all of them
+        {1e-7, kMaxActionsOfRunawayCharge},             // ten million: cut off
+        {1e-320, kMaxActionsOfRunawayCharge},           // an infinite charge: cut off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rof);
+        Field f;
+        UnitType miller = unittype("Miller", kind::economy);
+        miller.rof = c.rof;
+        f.defender(1, 3, f.add(miller));
+        defenderactions(f.g);
+        EXPECT_EQ(f.saidcontaining("has worked to produce"), c.actions);
+        EXPECT_LT(f.g.bf.attackcharge[1][3], 1);
+    }
+}
+
 TEST(Charge, TwoActionsInOneTurnShareTheAttackRolls) {
     Field f;
     UnitType miller = unittype("Miller", kind::economy);

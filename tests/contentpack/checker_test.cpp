@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake.h"
 #include "tests/contentpack/pack.h"
 
 namespace gm {
@@ -45,6 +46,35 @@ TEST(ContentChecker, ReportsEveryBrokenFileWithLineAndMessage) {
         ++next;
     }
     EXPECT_EQ(run.output.find("FGood"), std::string::npos) << "a good unit is not a problem";
+}
+
+// Files the game accepts but bends: the checker names each, with the file, and still passes them.
+TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
+    const std::string unit =
+        "name=U\r\nhealth=50\r\nrange=1\r\nspeed=1\r\ngold attack=10\r\nfluffy=50\r\nconfusion=30\r\nanger=20\r\n";
+    struct Case {
+        const char* file;
+        std::string content;
+        const char* warning;  // the start of the line expected; nullptr for none about this file
+    };
+    const Case cases[] = {
+        {"Units/Fast/unit.txt", unit + "rof=0.0001\r\n", nullptr},
+        {"Missions/Plain/mission.txt", "name=Plain\r\n1=Road\r\n1 spots=5\r\n[1,1]f=2\r\n", nullptr},
+        {"Units/Runaway/unit.txt", unit + "rof=0.000001\r\n",
+         "Units/Runaway/unit.txt: warning: rof 1E-06 charges more than 100000 actions at once"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) folder.write(c.file, c.content);
+    test::CheckRun run = test::runcheck(folder.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    run.output.insert(0, "\n");  // every line, the first too, follows a line end
+    for (const Case& c : cases) {
+        std::string file = c.file;
+        if (c.warning)
+            EXPECT_NE(run.output.find(std::string("\n") + c.warning), std::string::npos) << c.warning << "\nin:\n" << run.output;
+        else
+            EXPECT_EQ(run.output.find(file + ":"), std::string::npos) << file << " is no problem:\n" << run.output;
+    }
 }
 
 TEST(ContentChecker, AMissingFolderIsAUsageError) {

@@ -140,11 +140,18 @@ std::vector<std::string> carried(const Game& g) {
     add("missionname", m.missionname), add("missiondescription", m.missiondescription);
     add("missionmusic", m.missionmusic), add("missionfolder", m.missionfolder);
     add("maxspots", bf.maxspots), add("pathcount", bf.pathcount);
+    // Built by appending: GCC 12 at -O3 takes "[" + std::to_string(n) for an overlapping copy
+    // (-Wrestrict), a known false positive.
+    auto index = [](std::initializer_list<int> numbers) {
+        std::string at;
+        for (int n : numbers) at.append("[").append(std::to_string(n)).append("]");
+        return at;
+    };
     for (int i = 1; i <= bf.maxspots; ++i) {
-        std::string at = "[" + std::to_string(i) + "]";
+        std::string at = index({i});
         add("pathspots" + at, bf.pathspots[i]), add("pathname" + at, bf.pathname[i]);
         for (int j = 1; j <= bf.pathcount; ++j) {
-            at = "[" + std::to_string(j) + "][" + std::to_string(i) + "]";
+            at = index({j, i});
             add("occupant" + at, bf.occupant[j][i]), add("occupantside" + at, bf.occupantside[j][i]);
             add("occupanthealth" + at, bf.occupanthealth[j][i]), add("attackcharge" + at, bf.attackcharge[j][i]);
             add("movecharge" + at, bf.movecharge[j][i]), add("spotspare" + at, bf.spotspare[j][i]);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A plain build: warnings are no errors unless asked for, and the warning GCC 12 gives at -O3 in the
+# tests (a -Wrestrict false positive) is gone, so a Release build with warnings as errors passes too.
+# Usage: plain_build.sh SOURCE_DIR WORK_DIR CXX
+set -euo pipefail
+src=$1 work=$2 cxx=$3
+rm -rf "$work"
+trap 'rm -rf "$work"' EXIT
+
+# Configured without options, warnings are only shown.
+cmake -S "$src" -B "$work/plain" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DGM_BENCH=OFF >/dev/null
+grep -q '^GM_WERROR:BOOL=OFF$' "$work/plain/CMakeCache.txt" || { echo "GM_WERROR is on by default"; exit 1; }
+
+# Release (-O3) with warnings as errors: the game's sources and the test that used to trip GCC 12.
+cmake -S "$src" -B "$work/release" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release \
+  -DGM_WERROR=ON -DGM_BENCH=OFF >/dev/null
+cmake --build "$work/release" -j 2 --target gm_game grindlemoor-check \
+  CMakeFiles/test_savegame.dir/tests/savegame/savegame_test.cpp.o
