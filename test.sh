@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test twice: in the normal
-# build, and built with AddressSanitizer and UndefinedBehaviorSanitizer; then short fuzz runs.
+# build, and built with AddressSanitizer and UndefinedBehaviorSanitizer; between them the Debian
+# package is built, installed, played and removed again; then short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -20,6 +21,10 @@ build() {  # folder, extra cmake flags...
 echo "== normal build"
 build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== the Debian package, installed and played"
+scripts/package.sh
+bash tests/install/installed.sh build/package/grindlemoor_*_amd64.deb
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DGM_SANITIZE=ON -DGM_BENCH=OFF
