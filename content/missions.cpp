@@ -1,9 +1,11 @@
 // The mission list read from "\Missions\", and a mission laid over the battlefield for a new game.
+#include <algorithm>
 #include <memory>
 
 #include "audio/audio.h"
 #include "content/missionfile.h"
 #include "content/unitfile.h"
+#include "content/words.h"
 #include "display/display.h"
 #include "shell/game.h"
 
@@ -49,7 +51,7 @@ bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std:
             fault = refusal(*lines, scratch);
         }
         if (fault) {
-            fault->message = unknownmissionmessage(m.missionname);
+            fault->message = unknownmissionmessage(m.missionname.empty() ? name : m.missionname);
             --list.missioncount;
             report({file, *fault});
             continue;
@@ -71,9 +73,11 @@ void scanmissions(Game& g, const ProblemReport& report) {
         std::string root = roots[r] + "\\Missions";
         auto folders = files.list_subfolders(root);
         if (!folders) {
-            if (r == 0) report({root, {0, unknownmissionmessage(""), "the Missions folder cannot be listed"}});
+            if (r == 0) report({root, {0, unknownmissionmessage("Missions"), "the Missions folder cannot be listed"}});
             continue;
         }
+        // The same order, and so the same mission numbers, on every file system.
+        std::sort(folders->begin(), folders->end(), words::folderbefore);
         if (!scanmissionfolders(g, root, *folders, *scratch, report)) return;
     }
 }

@@ -226,6 +226,8 @@ std::string unknownunitmessage(const std::string& name) {
     return "Unknown error while loading the character " + name + ".";
 }
 
+std::string messagename(const UnitType& u) { return u.name.empty() ? words::lastpart(u.folder) : u.name; }
+
 std::optional<ContentError> readunitlines(const std::vector<std::string>& lines, UnitType& u) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -234,20 +236,20 @@ std::optional<ContentError> readunitlines(const std::vector<std::string>& lines,
             bool match = key->bare ? words::equalsnocase(line, key->word) : words::startsnocase(line, key->word);
             if (!match) continue;
             if (auto why = key->take(u, key->bare ? std::string() : line.substr(key->word.size())))
-                return ContentError{static_cast<int>(i + 1), unknownunitmessage(u.name), *why};
+                return ContentError{static_cast<int>(i + 1), unknownunitmessage(messagename(u)), *why};
         }
     }
     return std::nullopt;
 }
 
 std::optional<std::string> validateunit(const UnitType& u) {
-    if (const Test* t = firstfailure(u)) return t->message + u.name + ".";
+    if (const Test* t = firstfailure(u)) return t->message + messagename(u) + ".";
     return std::nullopt;
 }
 
 std::optional<ContentError> readunit(const std::vector<std::string>& lines, UnitType& u) {
     if (auto e = readunitlines(lines, u)) return e;
-    if (const Test* t = firstfailure(u)) return ContentError{0, t->message + u.name + ".", t->why};
+    if (const Test* t = firstfailure(u)) return ContentError{0, t->message + messagename(u) + ".", t->why};
     return std::nullopt;
 }
 

@@ -13,6 +13,9 @@ namespace gm {
 
 // "Unknown error while loading the character " + name + "."
 std::string unknownunitmessage(const std::string& name);
+// The name a message gives the type: its own, or while it has none, its folder's (an author with
+// hundreds of folders must be told which one failed).
+std::string messagename(const UnitType& u);
 
 // Reads the lines of a unit.txt into u, which should start as a fresh record. Stops at the first line
 // that cannot be read, as the game does; u then keeps what was read before it (the name as far as read).

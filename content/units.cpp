@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "content/unitfile.h"
+#include "content/words.h"
 #include "shell/game.h"
 
 namespace gm {
@@ -40,12 +41,12 @@ std::optional<ContentError> pastepicture(Game& g, UnitType& u, StripRoom& room) 
     ++t.picturecount;
     u.picture = t.picturecount;
     if (!makeroom(g, room, 64 * (t.picturecount + 1)))
-        return ContentError{0, unknownunitmessage(u.name), "the picture strip cannot be widened"};
+        return ContentError{0, unknownunitmessage(messagename(u)), "the picture strip cannot be widened"};
     int loaded = c.load_bmp(u.folder + "\\pic.bmp");  // the loading area Picture1
-    if (loaded < 0) return ContentError{0, unknownunitmessage(u.name), "pic.bmp is no readable picture"};
+    if (loaded < 0) return ContentError{0, unknownunitmessage(messagename(u)), "pic.bmp is no readable picture"};
     bool copied = c.copy_block(loaded, 0, 0, 64, 64, t.strip, 64 * t.picturecount, 0);
     c.free_picture(loaded);
-    if (!copied) return ContentError{0, unknownunitmessage(u.name), "pic.bmp cannot be copied into the strip"};
+    if (!copied) return ContentError{0, unknownunitmessage(messagename(u)), "pic.bmp cannot be copied into the strip"};
     return std::nullopt;
 }
 
@@ -60,7 +61,7 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
     std::string file = folder + "\\unit.txt";
     auto lines = g.p.files().read_lines(file);
     std::optional<ContentError> fault =
-        lines ? readunit(*lines, u) : ContentError{0, unknownunitmessage(""), "unit.txt cannot be read"};
+        lines ? readunit(*lines, u) : ContentError{0, unknownunitmessage(messagename(u)), "unit.txt cannot be read"};
     if (fault) {
         --t.unitcount;
         report({file, *fault});
@@ -96,9 +97,11 @@ void scanunits(Game& g, const ProblemReport& report) {
         std::string units = roots[r] + "\\Units";
         auto folders = files.list_subfolders(units);
         if (!folders) {
-            if (r == 0) report({units, {0, unknownunitmessage(""), "the Units folder cannot be listed"}});
+            if (r == 0) report({units, {0, unknownunitmessage("Units"), "the Units folder cannot be listed"}});
             continue;
         }
+        // A saved game names types by number, so every file system must give the same order.
+        std::sort(folders->begin(), folders->end(), words::folderbefore);
         for (const std::string& name : *folders) {
             std::string folder = units + "\\" + name;
             auto listing = files.list_files(folder);

@@ -1,6 +1,7 @@
 // Small text helpers of the content readers.
 #include "content/words.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -10,6 +11,7 @@ namespace gm::words {
 
 namespace {
 char lowerchar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperchar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 std::string lower(std::string s) {
@@ -26,6 +28,21 @@ bool startsnocase(std::string_view line, std::string_view key) {
 
 bool equalsnocase(std::string_view line, std::string_view key) {
     return line.size() == key.size() && startsnocase(line, key);
+}
+
+bool folderbefore(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto x = static_cast<unsigned char>(upperchar(a[i])), y = static_cast<unsigned char>(upperchar(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+std::string lastpart(const std::string& path) {
+    size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 WholeRead wholenumber(const std::string& text, int& out) {

@@ -60,16 +60,20 @@ std::string to_utf8(const std::string& line) {
 }
 
 std::vector<std::string> text_lines(std::string data) {
-    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
+    size_t start = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // Counted first, so the list is made once at its size rather than grown by copies.
+    size_t count = 0;
+    for (size_t i = start; i < data.size(); ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n'))) ++count;
     std::vector<std::string> lines;
-    size_t start = 0;
+    lines.reserve(count + 1);
     while (start < data.size()) {
-        size_t end = data.find('\n', start);
+        // A line ends at LF, at CR LF, or at a CR alone (as old Mac editors wrote them).
+        size_t end = data.find_first_of("\r\n", start);
         if (end == std::string::npos) end = data.size();
         std::string line = data.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(to_utf8(line));
-        start = end + 1;
+        lines.push_back(valid_utf8(line) ? std::move(line) : to_utf8(line));
+        start = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

@@ -9,8 +9,8 @@ namespace gm {
 bool valid_utf8(const std::string& s);
 // A line that is valid UTF-8 comes back unchanged; any other is read as Windows-1252.
 std::string to_utf8(const std::string& line);
-// A text file's bytes as lines: split at LF, a CR before it dropped, a UTF-8 byte-order mark skipped,
-// each line made UTF-8 as above.
+// A text file's bytes as lines: split at CR LF, LF or a CR alone, a UTF-8 byte-order mark skipped,
+// each line made UTF-8 as above. Nothing follows the last line end: "a\r\n" is one line.
 std::vector<std::string> text_lines(std::string data);
 
 }  // namespace gm

@@ -59,7 +59,7 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
     g.units.unittypes[1].picture = 5;               // what an earlier load left in the slot
     g.units.unitcount = 0;
     loadunits(g);
-    EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character .",
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character a.",
                                                   "Unknown error while loading the character Broken."}));
     ASSERT_EQ(g.units.unitcount, 2);
     const UnitType& k = g.units.unittypes[1];
@@ -71,6 +71,66 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
     EXPECT_EQ(k.anger, 2);
     EXPECT_EQ(k.picture, -1);
     EXPECT_EQ(g.units.unittypes[2].name, "Épée");
+}
+
+// An author with hundreds of folders hears which one failed: a type or mission without a name (yet)
+// is named by its folder.
+TEST_F(Loaders, AFileWithoutANameIsNamedByItsFolder) {
+    folder.write("Units/Early/unit.txt", "health=lots\r\nname=Late\r\n");
+    folder.write("Units/Empty/unit.txt", "");
+    folder.write("Units/Known/unit.txt", "name=Mossback\r\nhealth=lots\r\n");
+    std::filesystem::create_directories(folder.path() + "/Units/Lost");
+    std::filesystem::create_symlink(folder.path() + "/nowhere", folder.path() + "/Units/Lost/unit.txt");
+    folder.write("Missions/Nameless/mission.txt", "36=Far\r\n");
+    folder.write("Missions/Titled/mission.txt", "name=Sprawl\r\n36=Far\r\n");
+    scanunits(g, collect());
+    scanmissions(g, collect());
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "Unknown error while loading the character Early.",
+                            "Health error while loading the character Empty.",
+                            "Unknown error while loading the character Mossback.",
+                            "Unknown error while loading the character Lost.",  // unit.txt cannot be read
+                            "Unknown error while loading the mission Nameless.",
+                            "Unknown error while loading the mission Sprawl.",
+                        }));
+}
+
+// Folders are numbered by their names without regard to letter case, ties by the exact bytes, so
+// the same folders give the same type and mission numbers (which saved games keep) on every system.
+TEST_F(Loaders, FoldersAreNumberedInNameOrderWithoutRegardToCase) {
+    const char* folders[] = {"Zebra", "apple", "Apple", "banana", "apple2", "_under"};
+    for (const char* f : folders) {
+        folder.write(std::string("Units/") + f + "/unit.txt", unit(f));
+        folder.write(std::string("Missions/") + f + "/mission.txt", std::string("name=") + f + "\r\n");
+    }
+    scanunits(g, collect());
+    scanmissions(g, collect());
+    const std::vector<std::string> order = {"Apple", "apple", "apple2", "banana", "Zebra", "_under"};
+    std::vector<std::string> units, missions;
+    for (int t = 1; t <= g.units.unitcount; ++t) units.push_back(g.units.unittypes[t].name);
+    for (int m = 1; m <= g.missions.missioncount; ++m) missions.push_back(g.missions.missions[m].missionname);
+    EXPECT_EQ(units, order);
+    EXPECT_EQ(missions, order);
+}
+
+// Old Mac editors end lines with a CR alone; such a file reads like any other.
+TEST_F(Loaders, CrOnlyLineEndsReadLikeAnyOther) {
+    std::string cronly = unit("CrOnly");
+    for (size_t at = cronly.find("\r\n"); at != std::string::npos; at = cronly.find("\r\n", at)) cronly.erase(at + 1, 1);
+    folder.write("Units/CrOnly/unit.txt", cronly);
+    folder.write("Missions/Mac/mission.txt", "name=Orchard\r1=Rows\r1 spots=7\r[2,1]f=4\r");
+    scanunits(g, collect());
+    scanmissions(g, collect());
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    ASSERT_EQ(g.units.unitcount, 1);
+    EXPECT_EQ(g.units.unittypes[1].name, "CrOnly");
+    EXPECT_EQ(g.units.unittypes[1].health, 50);
+    ASSERT_EQ(g.missions.missioncount, 1);
+    EXPECT_EQ(g.missions.missions[1].missionname, "Orchard");
+    loadmission(g, 1);
+    EXPECT_EQ(g.bf.pathname[1], "Rows");
+    EXPECT_EQ(g.bf.maxspots, 7);
+    EXPECT_EQ(g.bf.fluffytile[1][2], 4);
 }
 
 // The counts from one listing equal the rule of testing every family's numbers 1..100 one by one.
@@ -138,7 +198,7 @@ TEST_F(Loaders, PicturesFillTheStripSlotBySlot) {
 
 TEST_F(Loaders, MissingUnitsFolderAndFoldersBeyondTheTable) {
     loadunits(g);
-    EXPECT_EQ(spoken(), std::vector<std::string>{"Unknown error while loading the character ."});
+    EXPECT_EQ(spoken(), std::vector<std::string>{"Unknown error while loading the character Units."});
     EXPECT_EQ(g.units.unitcount, 0);
 
     for (int i = 0; i <= kMaxUnits + 1; ++i) {
@@ -149,7 +209,7 @@ TEST_F(Loaders, MissingUnitsFolderAndFoldersBeyondTheTable) {
     problems.clear();
     g.units.unitcount = 0;
     scanunits(g, collect());
-    EXPECT_EQ(problems, (std::vector<std::string>{"Health error while loading the character .",
+    EXPECT_EQ(problems, (std::vector<std::string>{"Health error while loading the character u0003.",
                                                   "Too many characters.  Only the first 555 were loaded."}));
     EXPECT_EQ(g.units.unitcount, kMaxUnits);
     EXPECT_EQ(g.units.unittypes[kMaxUnits].name, "u0555");
@@ -179,7 +239,7 @@ TEST_F(Loaders, MissionListRefusesMissionsThatDoNotFit) {
 
 TEST_F(Loaders, MissingMissionsFolder) {
     scanmissions(g, collect());
-    EXPECT_EQ(problems, std::vector<std::string>{"Unknown error while loading the mission ."});
+    EXPECT_EQ(problems, std::vector<std::string>{"Unknown error while loading the mission Missions."});
     EXPECT_EQ(g.missions.missioncount, 0);
 }
 
