@@ -11,9 +11,12 @@ namespace gm {
 
 namespace {
 
-using words::WholeRead;
 
 constexpr int kHighestPathLine = 100;  // path lines are tried for 1..100; higher numbers are no path line
+// A tile pays its amount every turn into points that are spoken and saved as decimals: up to 1E+15
+// every amount is a whole number written in full, and no number of turns can run the points out of
+// range. Real maps pay single figures.
+constexpr double kMaxTileAmount = 1e15;
 
 ContentError fault(size_t index, std::string detail, bool outside = false) {
     return ContentError{static_cast<int>(index + 1), {}, std::move(detail), outside};
@@ -27,6 +30,13 @@ std::optional<int> pathnumber(const std::string& line, size_t& end) {
     int i = std::stoi(line.substr(0, end));
     if (i > kHighestPathLine) return std::nullopt;
     return i;
+}
+
+// A number as the map's lines write them, rounded down; any size (the callers bound it).
+std::optional<double> rounded(const std::string& text) {
+    auto n = readnumber(text);
+    if (!n) return std::nullopt;
+    return std::floor(*n);
 }
 
 // "i=name" and "i spots=n"; nothing for any other line.
@@ -45,13 +55,13 @@ std::optional<ContentError> pathline(const std::string& line, size_t index, Batt
         bf.pathname[*i] = rest.substr(1);
         return std::nullopt;
     }
-    int n = 0;
-    WholeRead r = words::wholenumber(rest.substr(7), n);
-    if (r == WholeRead::notnumber) return fault(index, "spots value does not read as a number");
-    if (r == WholeRead::beyondint || n < 1 || n > kMaxSpots)
-        return fault(index, "spots value lies outside 1..150", true);
-    bf.pathspots[*i] = n;
-    if (n > bf.maxspots) bf.maxspots = n;
+    auto n = rounded(rest.substr(7));
+    if (!n) return fault(index, "spots value does not read as a number");
+    if (*n < 1) return fault(index, "spots value is 0 or below");
+    if (*n > kMaxSpots) return fault(index, "spots value lies above 150", true);
+    int count = static_cast<int>(*n);
+    bf.pathspots[*i] = count;
+    if (count > bf.maxspots) bf.maxspots = count;
     return std::nullopt;
 }
 
@@ -61,18 +71,19 @@ std::optional<ContentError> tileline(const std::string& line, size_t index, Batt
     size_t close = comma == std::string::npos ? comma : line.find(']', comma + 1);
     size_t eq = close == std::string::npos ? close : line.find('=', close + 1);
     if (eq == std::string::npos) return fault(index, "tile line lacks its \",\", \"]\" or \"=\"");
-    int spot = 0, path = 0, amount = 0;
+    double spot = 0, path = 0, amount = 0;
     struct Part {
         std::string text;
-        int* out;
+        double* out;
         const char* what;
     };
     const Part parts[] = {{line.substr(1, comma - 1), &spot, "tile spot"},
                           {line.substr(comma + 1, close - comma - 1), &path, "tile path"},
                           {line.substr(eq + 1), &amount, "tile amount"}};
     for (const Part& p : parts) {
-        WholeRead r = words::wholenumber(p.text, *p.out);
-        if (r != WholeRead::ok) return fault(index, words::wholeproblem(p.what, r), r == WholeRead::beyondint);
+        auto n = rounded(p.text);
+        if (!n) return fault(index, std::string(p.what) + " does not read as a number");
+        *p.out = *n;
     }
     std::string letter = words::lower(line.substr(close + 1, eq - close - 1));
     SpotTable<double>* table = letter == "f"   ? &bf.fluffytile
@@ -81,8 +92,9 @@ std::optional<ContentError> tileline(const std::string& line, size_t index, Batt
                                                : nullptr;
     if (!table) return std::nullopt;
     if (spot < 0 || spot > kMaxSpots || path < 0 || path > kMaxPaths)
-        return fault(index, "tile outside paths 0..35, spots 0..150", true);
-    (*table)[path][spot] = amount;
+        return fault(index, "tile outside paths 0..35, spots 0..150");
+    if (std::fabs(amount) > kMaxTileAmount) return fault(index, "tile amount lies beyond 1E+15 either way");
+    (*table)[static_cast<int>(path)][static_cast<int>(spot)] = amount;
     return std::nullopt;
 }
 

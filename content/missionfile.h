@@ -21,8 +21,8 @@ void readmissionheader(const std::vector<std::string>& lines, Mission& m);
 void clearmissionground(Battlefield& bf);
 // Lays the path, spots and tile lines over bf, stopping at the first line that fails (what was laid
 // before it stays, as in the game). An error with outsidetables set is a mission that would not fit
-// the tables (a path above 35, spots outside 1..150, a tile outside them, an amount beyond a whole
-// number); the other errors are lines the game stops at quietly.
+// the tables (a path above 35, more than 150 spots); the other errors are lines the game stops at
+// quietly (among them spots of 0 or below, a tile outside the tables, an amount beyond 1E+15).
 std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Battlefield& bf);
 
 // The whole scan of "\Missions\" into g.missions, each problem handed to `report` in scan order

@@ -222,10 +222,17 @@ TEST_F(Loaders, MissionListRefusesMissionsThatDoNotFit) {
     folder.write("Missions/c/notes.txt", "");
     folder.write("Missions/d/mission.txt", "1=Lane\r\n1 spots=5\r\n[1,1]q=bad\r\n");  // stops quietly
     folder.write("Missions/e/mission.txt", "name=Deep\r\n1 spots=151\r\n");
+    // Stopped quietly where laying stops, and listed:
+    folder.write("Missions/f/mission.txt", "name=Shallow\r\n1=Lane\r\n1 spots=0\r\n");
+    folder.write("Missions/g/mission.txt", "name=Edge\r\n1=Lane\r\n1 spots=5\r\n[151,1]f=3\r\n");
+    folder.write("Missions/h/mission.txt", "name=Rich\r\n1=Lane\r\n1 spots=5\r\n[1,1]f=3e9\r\n");
     loadmissions(g);
     EXPECT_EQ(spoken(), (std::vector<std::string>{"Unknown error while loading the mission Sprawl.",
                                                   "Unknown error while loading the mission Deep."}));
-    ASSERT_EQ(g.missions.missioncount, 2);
+    ASSERT_EQ(g.missions.missioncount, 5);
+    EXPECT_EQ(g.missions.missions[3].missionname, "Shallow");
+    EXPECT_EQ(g.missions.missions[4].missionname, "Edge");
+    EXPECT_EQ(g.missions.missions[5].missionname, "Rich");
     const Mission& a = g.missions.missions[1];
     EXPECT_EQ(a.missionname, "Marsh");
     EXPECT_EQ(a.missiondescription, "Wet");

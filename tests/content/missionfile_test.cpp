@@ -56,12 +56,15 @@ TEST(MissionFile, LayingStopsAtTheFirstFailingLine) {
         const char* line;
         bool outsidetables;
     };
+    // Only a path beyond 35 or more than 150 spots keeps the mission out of the list; at every other
+    // line that cannot be laid, laying stops quietly.
     const Case cases[] = {
-        {"36=Too far", true},  {"40 spots=5", true},    {"1 spots=151", true},   {"1 spots=0", true},
-        {"1 spots=-3", true},  {"1 spots=1e308", true}, {"1 spots=many", false}, {"1 spots=", false},
-        {"[3;2]f=4", false},   {"[3,2f=4", false},      {"[3,2]f4", false},      {"[x,2]f=4", false},
-        {"[3,2]f=nan", false}, {"[3,2]z=", false},      {"[151,1]f=1", true},    {"[1,36]c=1", true},
-        {"[-1,1]a=1", true},   {"[1,1]f=1e308", true},  {"[1e300,1]f=1", true},
+        {"36=Too far", true},  {"40 spots=5", true},      {"1 spots=151", true},   {"1 spots=1e308", true},
+        {"1 spots=0", false},  {"1 spots=-3", false},     {"1 spots=-1e308", false}, {"1 spots=0.5", false},
+        {"1 spots=many", false}, {"1 spots=", false},     {"[3;2]f=4", false},     {"[3,2f=4", false},
+        {"[3,2]f4", false},    {"[x,2]f=4", false},       {"[3,2]f=nan", false},   {"[3,2]z=", false},
+        {"[151,1]f=3", false}, {"[1,36]c=1", false},      {"[-1,1]a=1", false},    {"[1e300,1]f=1", false},
+        {"[1,1]f=1e308", false}, {"[1,1]a=-1.1e15", false},
     };
     for (const auto& c : cases) {
         std::optional<ContentError> e;
@@ -74,6 +77,15 @@ TEST(MissionFile, LayingStopsAtTheFirstFailingLine) {
         EXPECT_EQ(bf->pathspots[1], 4) << c.line;
         EXPECT_LE(bf->maxspots, kMaxSpots) << c.line;
     }
+}
+
+// Amounts are plain numbers rounded down, far beyond the whole-number range; 1E+15 either way at most.
+TEST(MissionFile, TileAmountsBeyondTheWholeNumberRangeAreLaid) {
+    auto bf = laid({"1=Gate", "1 spots=4", "[1,1]f=3e9", "[2,1]c=-3e9", "[3,1]a=1E+15", "[4,1]f=2147483648.7"});
+    EXPECT_EQ(bf->fluffytile[1][1], 3e9);
+    EXPECT_EQ(bf->confusiontile[1][2], -3e9);
+    EXPECT_EQ(bf->angertile[1][3], 1e15);
+    EXPECT_EQ(bf->fluffytile[1][4], 2147483648.0);
 }
 
 TEST(MissionFile, HeaderLastLineWins) {

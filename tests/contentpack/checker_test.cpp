@@ -59,7 +59,11 @@ TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
     };
     const Case cases[] = {
         {"Units/Fast/unit.txt", unit + "rof=0.0001\r\n", nullptr},
-        {"Missions/Plain/mission.txt", "name=Plain\r\n1=Road\r\n1 spots=5\r\n[1,1]f=2\r\n", nullptr},
+        {"Missions/Plain/mission.txt", "name=Plain\r\n1=Road\r\n1 spots=5\r\n[1,1]f=3e9\r\n", nullptr},
+        {"Missions/Shallow/mission.txt", "name=Shallow\r\n1=Road\r\n1 spots=0\r\n",
+         "Missions/Shallow/mission.txt:3: warning: spots value is 0 or below; the game lays the mission only up to this line"},
+        {"Missions/Edge/mission.txt", "name=Edge\r\n1=Road\r\n1 spots=5\r\n[151,1]f=3\r\n",
+         "Missions/Edge/mission.txt:4: warning: tile outside paths 0..35, spots 0..150; the game lays"},
         {"Units/Runaway/unit.txt", unit + "rof=0.000001\r\n",
          "Units/Runaway/unit.txt: warning: rof 1E-06 charges more than 100000 actions at once"},
     };
