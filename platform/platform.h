@@ -122,13 +122,21 @@ public:
     virtual double next() = 0;  // uniform in [0, 1)
 };
 
-// The system voice (speech mode 0).
+// The system voice (speech mode 0). Every call hands its request over and returns at once; the voice
+// carries the requests out in the order given, whatever its engine is doing.
 class Voice {
 public:
+    enum class State { starting, ready, failed };
     virtual ~Voice() = default;
     virtual bool set_rate(int rate) = 0;      // -10..10; anything else is refused and the old rate stays
     virtual bool set_volume(int volume) = 0;  // 0..100
-    virtual bool speak(const std::string& utf8, bool purge) = 0;  // asynchronous
+    virtual bool speak(const std::string& utf8, bool purge) = 0;  // purge: drops what is still to be said
+    // A voice may need a moment to come up (a speech service started on demand). It settles on ready
+    // or failed within a few seconds; on failed, `reason` says why, for the player.
+    virtual State state(std::string& reason) {
+        reason.clear();
+        return State::ready;
+    }
 };
 
 // A screen reader's own programming interface (speech mode 3).

@@ -123,8 +123,17 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     g.shell.boxes.push_back({text, title, error_icon});
     ++g.shell.msgbox_depth;
     drawmsgbox(g);
+    // Without a voice the box would only be seen: its text goes to the title as well, where a screen
+    // reader finds it, as it would find a box of the system's own.
+    const bool titled = g.speech.speechmode == 0 && !g.speech.sapivoice;
+    std::string before;
+    if (titled) {
+        quietly([&] { before = g.p.window().title(); });
+        quietly([&] { g.p.window().set_title(text); });
+    }
     sayit(g, text);
     answer(g, text);
+    if (titled && g.speech.speechmode == 0) quietly([&] { g.p.window().set_title(before); });
     g.shell.boxes.pop_back();
     --g.shell.msgbox_depth;
     quietly([&] { drawscreen(g); });  // what the box covered

@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* kLog = "\\debuglog.txt";
 constexpr const char* kNoVoice = "The speech voice is not available.";
+constexpr const char* kClosedFirst = "The game was closed before the speech voice answered.";
+constexpr int kVoicePollMs = 2;  // how often a voice that is coming up is asked again
 
 class Startup {
 public:
@@ -95,7 +97,25 @@ private:
         std::string error;
         g.speech.sapivoice = g.p.create_voice(error);
         if (!g.speech.sapivoice) throw std::runtime_error(error.empty() ? kNoVoice : error);
+        if (!voiceanswers(error)) {
+            g.speech.sapivoice.reset();  // a voice that never came up is a voice that is not there
+            throw std::runtime_error(error.empty() ? kNoVoice : error);
+        }
         log("Sapi enabled");
+    }
+    // Coming up can take the voice a moment (a speech daemon started on demand, or one that never
+    // answers); the window's events are served meanwhile, and the voice itself gives up in seconds.
+    bool voiceanswers(std::string& reason) {
+        Voice& v = *g.speech.sapivoice;
+        Voice::State state = Voice::State::starting;
+        while ((state = v.state(reason)) == Voice::State::starting && !g.shell.quitting) {
+            Event e;
+            bool got = false;
+            quietly([&] { got = g.p.events().wait(e, kVoicePollMs); });
+            if (got) dispatch(g, e);
+        }
+        if (state == Voice::State::starting) reason = kClosedFirst;
+        return state == Voice::State::ready;
     }
     void voicedefaults() {
         g.speech.jawsavailable = 0;

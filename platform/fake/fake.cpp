@@ -230,6 +230,17 @@ bool FakeVoice::speak(const std::string& utf8, bool purge) {
     return true;
 }
 
+Voice::State FakeVoice::state(std::string& reason) {
+    reason.clear();
+    if (starting_checks > 0) {
+        --starting_checks;
+        return State::starting;
+    }
+    if (failure.empty()) return State::ready;
+    reason = failure;
+    return State::failed;
+}
+
 bool FakeScreenReader::say_string(const std::string& utf8, bool) {
     said.push_back(utf8);
     log_.push_back("reader: " + utf8);
@@ -334,6 +345,7 @@ public:
     bool set_rate(int rate) override { return v_->set_rate(rate); }
     bool set_volume(int volume) override { return v_->set_volume(volume); }
     bool speak(const std::string& utf8, bool purge) override { return v_->speak(utf8, purge); }
+    State state(std::string& reason) override { return v_->state(reason); }
 
 private:
     std::unique_ptr<FakeVoice> v_;
@@ -363,7 +375,10 @@ std::unique_ptr<Voice> FakePlatform::create_voice(std::string& error) {
         error = "The speech service could not be reached.";
         return nullptr;
     }
-    return std::make_unique<VoiceHandle>(std::make_unique<FakeVoice>(transcript), voice);
+    auto v = std::make_unique<FakeVoice>(transcript);
+    v->starting_checks = voice_starting_checks;
+    v->failure = voice_failure;
+    return std::make_unique<VoiceHandle>(std::move(v), voice);
 }
 
 std::unique_ptr<ScreenReader> FakePlatform::create_screen_reader() {

@@ -127,9 +127,13 @@ public:
     bool set_rate(int rate) override;
     bool set_volume(int volume) override;
     bool speak(const std::string& utf8, bool purge) override;
+    State state(std::string& reason) override;
     int rate = 0, volume = 0;
     std::vector<std::string> spoken;
     bool fail_speak = false;
+    // A voice coming up: it says `starting` this many times, then settles (failed when a reason is given).
+    int starting_checks = 0;
+    std::string failure;
 
 private:
     Transcript& log_;
@@ -224,6 +228,8 @@ public:
     FakeMedia mp3{transcript, fs};
     FakeSounds wav{transcript, fs};
     bool voice_installed = true;
+    int voice_starting_checks = 0;  // handed to each voice made
+    std::string voice_failure;      // likewise: the voice settles on failed with this reason
     bool screen_reader_installed = false;
     FakeVoice* voice = nullptr;  // the voice handed out, while the game holds it
     FakeScreenReader* reader = nullptr;

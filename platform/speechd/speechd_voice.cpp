@@ -1,21 +1,39 @@
-// A speech-dispatcher connection standing in for the system voice.
+// A speech-dispatcher connection standing in for the system voice, driven from a thread of its own.
 #include "platform/speechd/speechd_voice.h"
 
 #include <libspeechd.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <cctype>
-#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace gm {
 
 namespace {
 
+using Steady = std::chrono::steady_clock;
+
 // The voice's own scales: rate -10..10 and volume 0..100. The daemon's are -100..100 for both.
 constexpr int kMinRate = -10, kMaxRate = 10;
 constexpr int kMinVolume = 0, kMaxVolume = 100;
+// Starting a daemon on demand takes about a third of a second here; a daemon that has not greeted us,
+// or answered one request, after ten times that is not going to.
+constexpr std::chrono::milliseconds kAnswerWithin{3000};
+// After a failed attempt to reach the daemon the next one waits this long: each may try to start it.
+constexpr std::chrono::seconds kRetryAfter{5};
+// How long the game, when it ends, lets the voice's thread finish; a thread still inside the library
+// then is left behind, as it holds nothing the process needs for ending.
+constexpr std::chrono::milliseconds kLetGo{250};
+// Every message purges the one before, so only a voice used without purging can pile requests up.
+constexpr std::size_t kMaxWaiting = 64;
 
 int daemon_rate(int rate) { return rate * 10; }
 int daemon_volume(int volume) { return volume * 2 - 100; }
@@ -30,6 +48,14 @@ std::string unreachable(std::string reason) {
     return text;
 }
 
+std::string silent(std::chrono::milliseconds bound) {
+    auto ms = bound.count();
+    std::string within = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
+                                        : std::to_string(ms) + " milliseconds";
+    return "The speech daemon (speech-dispatcher) did not answer within " + within + ".";
+}
+
+// Opening waits for the daemon's greeting, and may first start the daemon: it can take for ever.
 SPDConnection* open_connection(std::string& error) {
     // The library dereferences the error pointer when the daemon cannot be reached: it must be real.
     char* reason = nullptr;
@@ -39,73 +65,214 @@ SPDConnection* open_connection(std::string& error) {
     return c;
 }
 
-// One connection to the daemon. When the daemon goes away (it crashed, or was restarted), the next
-// message opens a new connection with the rate and volume the voice had, so speech comes back by
-// itself; while no daemon answers, a new attempt is made only every few seconds, as each one may
-// try to start the daemon and so take a while.
+// The library waits on the daemon's replies without any limit. Bounding every read and write of the
+// connection's socket makes a silent daemon a failed request, after which the library drops the
+// connection itself (and the socket with it). The socket is not named in the library's interface,
+// only in its connection record.
+void bound_replies(SPDConnection* c, std::chrono::milliseconds bound) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(bound.count() / 1000);
+    tv.tv_usec = static_cast<suseconds_t>(bound.count() % 1000 * 1000);
+    setsockopt(c->socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(c->socket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+struct Request {
+    enum Kind { rate, volume, say } kind = say;
+    int value = 0;
+    std::string text;
+    bool purge = false;
+};
+
+// What the game's thread and the voice's thread share. The voice's thread may outlive the voice (it
+// can be stuck in the library when the game ends), so it holds a share of its own.
+struct Line {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<Request> waiting;
+    bool stop = false;   // the voice is gone: its thread ends at its next chance
+    bool ended = false;  // the voice's thread has finished
+    Voice::State state = Voice::State::starting;
+    std::string reason;
+    Steady::time_point started = Steady::now();
+    std::chrono::milliseconds bound{kAnswerWithin};
+};
+
+// The voice's thread: it alone holds the connection and talks to the daemon. When the daemon goes
+// away (it crashed, or was restarted, or stopped answering), the next message opens a new connection
+// with the rate and volume the voice had, so speech comes back by itself; while no daemon can be
+// reached, a new attempt is made only every few seconds.
+class Speaker {
+public:
+    explicit Speaker(std::shared_ptr<Line> line) : line_(std::move(line)), bound_(line_->bound) {}
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+
+    void run() {
+        if (start()) serve();
+        if (c_) spd_close(c_);
+        std::lock_guard lock(line_->m);
+        line_->ended = true;
+        line_->cv.notify_all();
+    }
+
+private:
+    bool start() {
+        std::string error;
+        SPDConnection* c = open_connection(error);
+        if (c) bound_replies(c, bound_);
+        std::lock_guard lock(line_->m);
+        // The game may have given up on the daemon in the meantime (or be gone): a late greeting changes nothing.
+        if (line_->stop || line_->state != Voice::State::starting) {
+            if (c) spd_close(c);
+            return false;
+        }
+        line_->state = c ? Voice::State::ready : Voice::State::failed;
+        if (!c) line_->reason = error;
+        c_ = c;
+        return c != nullptr;
+    }
+
+    void serve() {
+        for (;;) {
+            Request r;
+            {
+                std::unique_lock lock(line_->m);
+                line_->cv.wait(lock, [&] { return line_->stop || !line_->waiting.empty(); });
+                if (line_->stop) return;
+                r = std::move(line_->waiting.front());
+                line_->waiting.pop_front();
+            }
+            carry_out(r);
+        }
+    }
+
+    void carry_out(const Request& r) {
+        switch (r.kind) {
+            case Request::rate:
+                rate_ = r.value;
+                if (c_) spd_set_voice_rate(c_, daemon_rate(r.value));
+                break;
+            case Request::volume:
+                volume_ = r.value;
+                if (c_) spd_set_volume(c_, daemon_volume(r.value));
+                break;
+            case Request::say:
+                if (!(c_ && say(r)) && reconnect()) say(r);
+                break;
+        }
+    }
+
+    // Plain text priority: it cuts off our own earlier text, yet leaves a screen reader's speech alone.
+    bool say(const Request& r) {
+        if (r.purge) spd_cancel(c_);
+        return spd_say(c_, SPD_TEXT, r.text.c_str()) >= 0;
+    }
+
+    bool reconnect() {
+        if (Steady::now() < next_attempt_) return false;
+        if (c_) spd_close(c_);
+        std::string error;
+        c_ = open_connection(error);
+        if (!c_) {
+            next_attempt_ = Steady::now() + kRetryAfter;
+            return false;
+        }
+        bound_replies(c_, bound_);
+        if (rate_) spd_set_voice_rate(c_, daemon_rate(*rate_));
+        if (volume_) spd_set_volume(c_, daemon_volume(*volume_));
+        return true;
+    }
+
+    std::shared_ptr<Line> line_;
+    const std::chrono::milliseconds bound_;
+    SPDConnection* c_ = nullptr;
+    std::optional<int> rate_, volume_;
+    Steady::time_point next_attempt_{};
+};
+
+// The game's side: every request is put in line for the voice's thread, never waited for.
 class SpeechdVoice : public Voice {
 public:
-    explicit SpeechdVoice(SPDConnection* c) : c_(c) {}
+    SpeechdVoice(std::shared_ptr<Line> line, std::thread speaker)
+        : line_(std::move(line)), speaker_(std::move(speaker)) {}
     ~SpeechdVoice() override {
-        if (c_) spd_close(c_);
+        std::unique_lock lock(line_->m);
+        line_->stop = true;
+        line_->waiting.clear();
+        line_->cv.notify_all();
+        bool ended = line_->cv.wait_for(lock, kLetGo, [&] { return line_->ended; });
+        lock.unlock();
+        if (ended)
+            speaker_.join();
+        else
+            speaker_.detach();
     }
     SpeechdVoice(const SpeechdVoice&) = delete;
     SpeechdVoice& operator=(const SpeechdVoice&) = delete;
 
     bool set_rate(int rate) override {
         if (rate < kMinRate || rate > kMaxRate) return false;
-        rate_ = rate;
-        return c_ && spd_set_voice_rate(c_, daemon_rate(rate)) == 0;
+        return hand_over({Request::rate, rate, {}, false});
     }
 
     bool set_volume(int volume) override {
         if (volume < kMinVolume || volume > kMaxVolume) return false;
-        volume_ = volume;
-        return c_ && spd_set_volume(c_, daemon_volume(volume)) == 0;
+        return hand_over({Request::volume, volume, {}, false});
     }
 
-    bool speak(const std::string& utf8, bool purge) override {
-        if (c_ && say(utf8, purge)) return true;
-        return reconnect() && say(utf8, purge);
+    bool speak(const std::string& utf8, bool purge) override { return hand_over({Request::say, 0, utf8, purge}); }
+
+    State state(std::string& reason) override {
+        std::lock_guard lock(line_->m);
+        if (line_->state == State::starting && Steady::now() - line_->started > line_->bound) {
+            line_->state = State::failed;
+            line_->reason = silent(line_->bound);
+        }
+        reason = line_->state == State::failed ? line_->reason : std::string();
+        return line_->state;
     }
 
 private:
-    // Plain text priority: it cuts off our own earlier text, yet leaves a screen reader's speech alone.
-    bool say(const std::string& utf8, bool purge) {
-        if (purge) spd_cancel(c_);
-        return spd_say(c_, SPD_TEXT, utf8.c_str()) >= 0;
-    }
-
-    bool reconnect() {
-        auto now = std::chrono::steady_clock::now();
-        if (now < next_attempt_) return false;
-        if (c_) spd_close(c_);
-        std::string error;
-        c_ = open_connection(error);
-        if (!c_) {
-            next_attempt_ = now + kRetryAfter;
-            return false;
+    bool hand_over(Request r) {
+        std::lock_guard lock(line_->m);
+        if (line_->state == State::failed) return false;
+        auto& w = line_->waiting;
+        if (r.kind == Request::say && r.purge) {
+            // What has not gone out yet would be cut off at once by this text: it need not go out at all.
+            std::erase_if(w, [](const Request& q) { return q.kind == Request::say; });
+        } else if (r.kind != Request::say && !w.empty() && w.back().kind == r.kind) {
+            w.pop_back();  // a setting changed again before it went out: only the last one counts
         }
-        if (rate_) spd_set_voice_rate(c_, daemon_rate(*rate_));
-        if (volume_) spd_set_volume(c_, daemon_volume(*volume_));
+        if (w.size() >= kMaxWaiting) w.pop_front();
+        w.push_back(std::move(r));
+        line_->cv.notify_all();
         return true;
     }
 
-    static constexpr std::chrono::seconds kRetryAfter{5};
-    SPDConnection* c_;
-    std::optional<int> rate_, volume_;
-    std::chrono::steady_clock::time_point next_attempt_{};
+    std::shared_ptr<Line> line_;
+    std::thread speaker_;
 };
 
 }  // namespace
 
 std::unique_ptr<Voice> make_speechd_voice(std::string& error) {
+    return make_speechd_voice_within(error, kAnswerWithin);
+}
+
+std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono::milliseconds answer_within) {
     // A daemon that goes away mid-sentence must cost us the sentence, not the process: writing to
     // its closed socket would otherwise end the game with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    SPDConnection* c = open_connection(error);
-    if (!c) return nullptr;
-    return std::make_unique<SpeechdVoice>(c);
+    auto line = std::make_shared<Line>();
+    line->bound = answer_within;
+    try {
+        std::thread speaker([line] { Speaker(line).run(); });
+        return std::make_unique<SpeechdVoice>(line, std::move(speaker));
+    } catch (const std::system_error&) {
+        error = "The speech voice's thread could not be started.";
+        return nullptr;
+    }
 }
 
 }  // namespace gm

@@ -56,7 +56,10 @@ TEST(Startup, LogSettingsAndWelcome) {
          0,
          5,
          0,
-         {}},
+         // With no voice to speak them, the boxes are read from the title, which is given back after each.
+         {"title: The speech service could not be reached.", "title: " + kTitle,
+          "title: The speech voice is not available.", "title: " + kTitle, "title: The speech voice is not available.",
+          "title: " + kTitle}},
         {"mode 3 without the reader", " 3 \r\n 7 \r\n", true, false, log_with(kNormalMiddle), 3, 7, 7, {}},
         {"mode 3 with the reader",
          " 3 \r\n 7 \r\n",
@@ -125,6 +128,59 @@ TEST(Startup, LogSettingsAndWelcome) {
         EXPECT_EQ(t.fake.rnd.seeded, 83109);
         // Reading the settings never writes them.
         EXPECT_EQ(t.folder.read("progress.ini"), c.progress ? c.progress : "");
+    }
+}
+
+// A voice that takes its time to come up: the window's events are served while start-up waits for it,
+// and one that never answers is the failed voice step, after which start-up goes on without a voice.
+TEST(Startup, AVoiceComingUp) {
+    struct Case {
+        const char* name;
+        int checks;           // times the voice says it is still starting
+        std::string failure;  // what it then settles on; empty: ready
+        bool closed;          // the window is closed while start-up waits
+        std::vector<std::string> middle;
+    };
+    const std::string silent = "The speech daemon did not answer.";
+    const Case cases[] = {
+        {"comes up", 3, "", false, kNormalMiddle},
+        {"never answers",
+         3,
+         silent,
+         false,
+         {"ERROR: " + silent, "ERROR: The speech voice is not available.", "Looking for JAWS support", "Done.",
+          "Loading progress.ini", "ERROR: The speech voice is not available."}},
+        {"closed meanwhile",
+         1000000,
+         "",
+         true,
+         {"ERROR: The game was closed before the speech voice answered.", "ERROR: The speech voice is not available.",
+          "Looking for JAWS support", "Done.", "Loading progress.ini", "ERROR: The speech voice is not available."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellGame t;
+        t.fake.voice_starting_checks = c.checks;
+        t.fake.voice_failure = c.failure;
+        Event e;
+        e.kind = c.closed ? EventKind::quit : EventKind::paint;
+        t.fake.ev.scripted.push_back(e);
+        std::string logged_when_served;
+        t.fake.probe.on_event = [&](const Event&) { logged_when_served = t.folder.read("debuglog.txt"); };
+        form_load(t.g);
+
+        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(log_with(c.middle)));
+        // The event was served in the middle of the voice's step.
+        EXPECT_EQ(logged_when_served, crlf({"Starting game: 12-20-2026 23:05:09", "0.8 beta", "Firing up Dx8",
+                                            "Found device 1", "Device created", "Starting up Sapi support"}));
+        EXPECT_EQ(t.g.speech.sapivoice != nullptr, c.failure.empty() && !c.closed);
+        if (!c.closed) {
+            auto d = t.delivered();
+            EXPECT_EQ(d.back(), c.failure.empty() ? "say: " + kWelcome : "title: " + kTitle);
+            if (!c.failure.empty()) {
+                EXPECT_EQ(d.at(1), "title: " + silent);
+            }
+        }
     }
 }
 
