@@ -169,10 +169,12 @@ TEST(Startup, AVoiceComingUp) {
         t.fake.probe.on_event = [&](const Event&) { logged_when_served = t.folder.read("debuglog.txt"); };
         form_load(t.g);
 
-        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(log_with(c.middle)));
+        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(in_folder(log_with(c.middle), t.folder.path())));
         // The event was served in the middle of the voice's step.
-        EXPECT_EQ(logged_when_served, crlf({"Starting game: 12-20-2026 23:05:09", "0.8 beta", "Firing up Dx8",
-                                            "Found device 1", "Device created", "Starting up Sapi support"}));
+        EXPECT_EQ(logged_when_served,
+                  crlf(in_folder({"Starting game: 12-20-2026 23:05:09", kFilesLine, "0.8 beta", "Firing up Dx8",
+                                  "Found device 1", "Device created", "Starting up Sapi support"},
+                                 t.folder.path())));
         EXPECT_EQ(t.g.speech.sapivoice != nullptr, c.failure.empty() && !c.closed);
         if (!c.closed) {
             auto d = t.delivered();

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# A speech daemon that takes the game's connection and never answers, and one that answers everything
+# but a text to speak: start-up completes with the voice's failure shown and read from the title, keys
+# keep working, and SIGTERM ends the game in a message box, in the file chooser and in a battle report.
+# Usage: speechd_silent.sh PROGRAM_FOLDER BUILD_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/common.sh"
+
+main_title="Tolvane's Grindlemoor (v0.8 beta)"
+silent="The speech daemon (speech-dispatcher) did not answer within 3 seconds."
+no_voice="The speech voice is not available."
+
+e2e_skip_unless Xvfb xdotool perl
+e2e_begin "$1"
+e2e_start_x
+
+# Usage: fake_daemon silent|stuck. A daemon on a private socket that logs every line it is sent as
+# "connection: line" in $daemon_log; "silent" never answers, "stuck" answers every request except
+# a text to speak, as a daemon does whose voice is stuck on a missing sound card.
+daemon_log="$e2e_work/daemon.log"
+fake_daemon() {
+    local sock="$e2e_work/daemon-$1.sock"
+    : >"$daemon_log"
+    e2e_start perl -MSocket -MIO::Socket::UNIX -MIO::Select -e '
+        my ($path, $mode, $log) = @ARGV;
+        my $l = IO::Socket::UNIX->new(Type => SOCK_STREAM, Local => $path, Listen => 16) or die "listen: $!";
+        open(my $lf, ">>", $log) or die; $lf->autoflush(1);
+        my $sel = IO::Select->new($l); my (%buf, %id); my $n = 0;
+        while (1) {
+            for my $s ($sel->can_read) {
+                if ($s == $l) { my $c = $l->accept; $sel->add($c); $id{$c} = $n++; next; }
+                my $chunk;
+                if (!sysread($s, $chunk, 4096)) { $sel->remove($s); close $s; next; }
+                $buf{$s} .= $chunk;
+                while ($buf{$s} =~ s/^(.*?)\r\n//) {
+                    my $line = $1;
+                    print $lf "$id{$s}: $line\n";
+                    syswrite($s, "208 OK\r\n") if $mode eq "stuck" && lc($line) ne "speak";
+                }
+            }
+        }' "$sock" "$1" "$daemon_log"
+    disown "$started_pid"
+    e2e_until 100 test -S "$sock" || e2e_fail "the fake daemon did not start"
+    export SPEECHD_ADDRESS="unix_socket:$sock" SPEECHD_CMD=/bin/false
+}
+
+title() { xdotool getwindowname "$win" 2>/dev/null; }
+step() {
+    xdotool key "$1"
+    e2e_until 50 e2e_title_is "$win" "$2" || e2e_fail "after $1 the title is \"$(title)\", not \"$2\""
+}
+log_has() { grep -qxF "$1" <(tr -d '\r' <"$e2e_work/game/debuglog.txt"); }
+# A file the game was writing when it ended: every line it holds is whole.
+whole() { [ ! -s "$1" ] || [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "0d0a" ] || e2e_fail "$1 ends in a broken line"; }
+# SIGTERM in the state the test has reached ends the game (e2e_close_game checks its status).
+fresh_game() {
+    rm -f "$e2e_work/game/progress.ini" "$e2e_work/game/debuglog.txt" "$e2e_work/game/Battlereport.txt"
+    e2e_start_game
+    e2e_focus_game_window
+}
+
+# 1. A daemon that never answers: the voice step fails after its bound, and its box is read from the
+# title (no progress.ini: the voice mode, where nothing else could speak it). SIGTERM in the box.
+fake_daemon silent
+fresh_game
+e2e_until 100 e2e_title_is "$win" "$silent" || e2e_fail "the title is \"$(title)\", not the voice's failure"
+log_has "Starting up Sapi support" && log_has "ERROR: $silent" || e2e_fail "the log does not record the voice's failure"
+grep -qF ": SET SELF CLIENT_NAME" "$daemon_log" || e2e_fail "the game never reached the fake daemon"
+e2e_close_game
+whole "$e2e_work/game/debuglog.txt"
+
+# 2. The same daemon: every box is answered by key, start-up finishes, the keys work, and SIGTERM in
+# the file chooser ends the game.
+fresh_game
+e2e_until 100 e2e_title_is "$win" "$silent" || e2e_fail "the title is \"$(title)\", not the voice's failure"
+for _ in 1 2 3 4 5; do
+    e2e_title_is "$win" "$main_title" && break
+    xdotool key Return
+    e2e_until 30 e2e_title_is "$win" "$main_title" || e2e_title_is "$win" "$no_voice" || true
+done
+e2e_title_is "$win" "$main_title" || e2e_fail "the title is \"$(title)\" after the boxes were answered"
+e2e_until 50 log_has "Start up finished." || e2e_fail "start-up did not finish"
+[ "$(grep -c "^ERROR: $no_voice" <(tr -d '\r' <"$e2e_work/game/debuglog.txt"))" -eq 2 ] ||
+    e2e_fail "the later uses of the missing voice are not logged once each"
+xdotool key Tab  # to the title mode, where the menus can be read
+step Down "Start a new game."
+step Down "Load a saved game."
+xdotool key Return
+e2e_until 50 eval '[[ "$(title)" == "Choose a file."* ]]' || e2e_fail "the file chooser did not open: \"$(title)\""
+e2e_close_game
+whole "$e2e_work/game/progress.ini"
+
+# 3. A daemon that answers everything but a text: start-up does not wait for the welcome, keys work in
+# the voice mode and after, the voice comes back on a new connection at its rate and volume, and
+# SIGTERM in a battle report ends the game with the report file whole.
+fake_daemon stuck
+fresh_game
+e2e_until 100 log_has "Start up finished." || e2e_fail "start-up did not finish with a daemon stuck on the welcome"
+grep -q "^ERROR" <(tr -d '\r' <"$e2e_work/game/debuglog.txt") && e2e_fail "start-up logged an error with the daemon there"
+xdotool key Down  # spoken into the stuck daemon, never waited for
+xdotool key Tab
+step Down "Load a saved game."
+step Up "Start a new game."
+reconnected() { grep -q "^1: SET SELF RATE 70$" "$daemon_log" && grep -q "^1: SET SELF VOLUME 100$" "$daemon_log"; }
+e2e_until 100 reconnected || e2e_fail "the voice did not reconnect at rate 70 and volume 100: $(cat "$daemon_log")"
+step Return "Choose your mission."
+step Return "Choose difficulty"
+step Return "The game has begun.  Place your troops."
+step shift+Return "Battle report"
+e2e_close_game
+whole "$e2e_work/game/Battlereport.txt"
+echo "PASS: with a silent or stuck daemon start-up completes, keys work and SIGTERM ends the game at once"
