@@ -16,6 +16,8 @@ struct AudioState {
     int soundchannel = 0;  // the effect channel quicksound used last
     std::array<std::string, kWavSlots> wavfile;
     bool dsound = false;  // wavinit succeeded
+    int effectsvolume = 100;  // percent, for every sound but the music
+    int musicvolume = 100;    // percent, for MP3 channel 0
 };
 
 bool mp3load(Game& g, double channel, const std::string& file);

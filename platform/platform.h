@@ -16,7 +16,9 @@ struct Rgb {
 // Windows virtual-key codes: the game's key tables are written in them on every platform.
 namespace vk {
 inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, alt = 18, escape = 27, space = 32;
-inline constexpr int left = 37, up = 38, right = 39, down = 40, del = 46;
+inline constexpr int end = 35, home = 36, left = 37, up = 38, right = 39, down = 40, del = 46;
+inline constexpr int f1 = 112, f2 = 113, f3 = 114, f4 = 115, f5 = 116, f6 = 117, f7 = 118, f8 = 119, f9 = 120,
+                     f10 = 121, f11 = 122;
 inline constexpr int numpad_plus = 107, numpad_minus = 109, plus = 187, minus = 189;
 }  // namespace vk
 // Modifier mask carried with each key-down.
@@ -38,7 +40,8 @@ struct Event {
     int shift = 0;
     int timer = 0;
     int channel = 0;
-    std::string text;  // UTF-8 character the key types, for the file chooser's name entry
+    std::string text;     // UTF-8 character the key types (empty for function keys, arrows, Enter...)
+    bool repeat = false;  // a key-down the keyboard repeats while the key is held
 };
 
 class Window {
@@ -155,6 +158,8 @@ public:
     virtual bool stop(int channel) = 0;                       // stop and rewind
     virtual std::optional<double> position(int channel) = 0;  // seconds; empty when nothing can be asked
     virtual std::optional<double> duration(int channel) = 0;
+    // Loudness of what the channel plays from its next start on (channel 0 at once), 0..100 percent.
+    virtual bool set_volume(int /*channel*/, int /*percent*/) { return false; }
 };
 
 // One-shot WAV sounds in numbered slots (0..100) on an output device.
@@ -166,6 +171,8 @@ public:
     virtual bool load(int slot, const std::string& path) = 0;
     virtual bool play(int slot, bool loop) = 0;
     virtual int status(int slot) = 0;  // 0 stopped, 1 playing, 4 looping, -1 cannot be asked
+    // Loudness of every slot from its next start on, 0..100 percent.
+    virtual bool set_volume(int /*percent*/) { return false; }
 };
 
 // Everything together, as the game receives it. The speech engines are made on request because

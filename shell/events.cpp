@@ -28,8 +28,8 @@ void dispatch(Game& g, const Event& e) {
     quietly([&] {
         switch (e.kind) {
             case EventKind::key:
-                // A message box is modal: keys that reach a pump while it speaks are not for the game.
-                if (g.shell.boxes.empty()) form_keydown(g, e.keycode, e.shift);
+                // A message box is modal: the key table gives its keys to the box, not to the game under it.
+                form_keydown(g, e);
                 break;
             case EventKind::paint:
                 drawscreen(g);

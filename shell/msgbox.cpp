@@ -84,32 +84,27 @@ void draw(Game& g, const OpenBox& box) {
     c.present();
 }
 
-bool closes(int keycode) { return keycode == vk::enter || keycode == vk::space || keycode == vk::escape; }
-
-// A modifier pressed on its own is only the start of a combination, not an answer to the box.
-bool lone_modifier(int keycode) { return keycode == vk::shift || keycode == vk::control || keycode == vk::alt; }
-
-// Waits for the box's answer; every other event is served as the main loop would serve it.
-void answer(Game& g, const std::string& text) {
+// Waits for the box's answer. Its keys come through the key table like every other key (the global
+// keys work here too); every other event is served as the main loop would serve it.
+void answer(Game& g, size_t depth) {
     Event e;
-    while (!g.shell.quitting) {
+    while (!g.shell.quitting && g.shell.boxes.size() >= depth && !g.shell.boxes[depth - 1].answered) {
         bool got = false;
         quietly([&] { got = g.p.events().wait(e, -1); });
         if (!got) return;  // no key can come any more
-        if (e.kind != EventKind::key) {
-            dispatch(g, e);
-            continue;
-        }
-        bool done = closes(e.keycode);
-        // Speech keys work here too: a player whose mode says nothing can still reach the voice.
-        if (!done && g.speech.sendingkeys != 1 && !lone_modifier(e.keycode) && !speechkey(g, e.keycode, e.shift))
-            sayit(g, text);
-        quietly([&] { timer1(g); });
-        if (done) return;
+        dispatch(g, e);
     }
 }
 
 }  // namespace
+
+void answerbox(Game& g) {
+    if (!g.shell.boxes.empty()) g.shell.boxes.back().answered = true;
+}
+
+void repeatbox(Game& g) {
+    if (!g.shell.boxes.empty()) sayit(g, std::string(g.shell.boxes.back().text));
+}
 
 void drawmsgbox(Game& g) {
     if (!g.shell.boxes.empty()) quietly([&] { draw(g, g.shell.boxes.back()); });
@@ -122,6 +117,7 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     }
     g.shell.boxes.push_back({text, title, error_icon});
     ++g.shell.msgbox_depth;
+    const size_t depth = g.shell.boxes.size();
     drawmsgbox(g);
     // Without a voice the box would only be seen: its text goes to the title as well, where a screen
     // reader finds it, as it would find a box of the system's own.
@@ -132,7 +128,7 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
         quietly([&] { g.p.window().set_title(text); });
     }
     sayit(g, text);
-    answer(g, text);
+    answer(g, depth);
     if (titled && g.speech.speechmode == 0) quietly([&] { g.p.window().set_title(before); });
     g.shell.boxes.pop_back();
     --g.shell.msgbox_depth;

@@ -1,6 +1,8 @@
 // The game shell: start-up, the event loop and its waits, the settings file, speech output, message boxes.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +23,15 @@ struct SpeechState {
     std::unique_ptr<ScreenReader> jawsapi;
     int jawsavailable = 0;
     int sendingkeys = 0;
+    std::deque<std::string> history;  // the last messages said, oldest first
+    int historyat = -1;               // the message walked to with F3 and F4, -1 while not walking
 };
 
 // A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.
 struct OpenBox {
     std::string text, title;
     bool error_icon = false;
+    bool answered = false;  // Enter, Space or Escape reached it
 };
 
 struct ShellState {
@@ -61,14 +66,29 @@ bool saveprogress(Game& g);
 std::string form_title(const Game& g);
 
 void sayit(Game& g, const std::string& tempm);
-// The keys that work everywhere, also in menus: Tab (speech mode), plus and minus (voice rate).
-// True when the key was one of them and has been handled.
+// Says a text without keeping it in the history of messages (the history walked, help lines).
+void sayunrecorded(Game& g, const std::string& text);
+inline constexpr size_t kHistoryLength = 100;
+// The keys that work everywhere, also in menus: Tab (speech mode), plus and minus (voice rate), and
+// the function keys. True when the key was one of them and has been handled.
 bool speechkey(Game& g, int keycode, int shift);
+void nextspeechmode(Game& g);
+void raiserate(Game& g);
+void lowerrate(Game& g);
+
+// The loudness of the effects and of the music, 0..100 percent, kept in their own settings file.
+void loadvolumes(Game& g);  // a missing or damaged file leaves both at 100
+bool savevolumes(Game& g);
+void applyvolumes(Game& g);
+void changevolume(Game& g, bool music, int step);
 void loadjaws(Game& g);
 
 // A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it. Keys that
 // arrive while it is open never reach the game underneath.
 void msgbox(Game& g, const std::string& text, const std::string& title = "", bool error_icon = false);
+// The answer to the innermost message box (Enter, Space or Escape), and any other key, which says it again.
+void answerbox(Game& g);
+void repeatbox(Game& g);
 // Draws the innermost open message box again (after a repaint of the picture); nothing when none is open.
 void drawmsgbox(Game& g);
 

@@ -1,5 +1,7 @@
 // The speech output: one `sayit` for every message, in the four speech modes, and the probe of the
 // screen reader's programming interface.
+#include <algorithm>
+
 #include "shell/game.h"
 #include "shell/guard.h"
 
@@ -44,9 +46,25 @@ void reader_queues(Game& g, const std::string& tempm) {
     });
 }
 
+// A message is kept whole for F2 and the history up to this length; a longer one is cut at a character.
+constexpr size_t kLongestKept = 64 * 1024;
+
+void remember(Game& g, const std::string& text) {
+    auto& h = g.speech.history;
+    size_t cut = std::min(text.size(), kLongestKept);
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    h.push_back(text.substr(0, cut));
+    while (h.size() > kHistoryLength) h.pop_front();
+}
+
 }  // namespace
 
 void sayit(Game& g, const std::string& tempm) {
+    remember(g, tempm);
+    sayunrecorded(g, tempm);
+}
+
+void sayunrecorded(Game& g, const std::string& tempm) {
     switch (g.speech.speechmode) {
         case 0:
             voice_speaks(g, tempm);

@@ -1,5 +1,5 @@
-// The keys that work everywhere, menus and message boxes included: Tab changes the speech mode, plus
-// and minus change the voice's rate. Each change is remembered in progress.ini at once.
+// The speech settings the global keys change: Tab the speech mode, plus and minus the voice's rate.
+// Each change is remembered in progress.ini at once.
 #include <climits>
 
 #include "audio/cues.h"
@@ -36,7 +36,9 @@ void giverate(Game& g) {
     });
 }
 
-void nextmode(Game& g) {
+}  // namespace
+
+void nextspeechmode(Game& g) {
     int mode = g.speech.speechmode;
     // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
     int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
@@ -64,26 +66,6 @@ void lowerrate(Game& g) {
     giverate(g);
     sayit(g, "Sapi rate lowered to " + std::to_string(g.speech.sapirate) + ".");
     remember(g);
-}
-
-struct SpeechKey {
-    int keycode;
-    void (*action)(Game&);
-};
-constexpr SpeechKey kSpeechKeys[] = {
-    {vk::tab, nextmode},    {vk::plus, raiserate},         {vk::numpad_plus, raiserate},
-    {vk::minus, lowerrate}, {vk::numpad_minus, lowerrate},
-};
-
-}  // namespace
-
-bool speechkey(Game& g, int keycode, int /*shift: these keys ignore the modifiers*/) {
-    for (const auto& k : kSpeechKeys) {
-        if (k.keycode != keycode) continue;
-        k.action(g);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace gm

@@ -92,6 +92,10 @@ private:
         wavinit(g, g.shell.founddevice);  // reports its own failures in its own boxes
         log("Device created");
     }
+    void volumes() {
+        loadvolumes(g);
+        applyvolumes(g);
+    }
     void createvoice() {
         log("Starting up Sapi support");
         std::string error;
@@ -167,6 +171,7 @@ private:
         &Startup::listdevices,    // 9
         &Startup::choosedevice,   // 10
         &Startup::opendevice,     // 11
+        &Startup::volumes,        // 11a: the settings file of the effects and the music
         &Startup::createvoice,    // 12
         &Startup::voicedefaults,  // 13
         &Startup::findreader,     // 14

@@ -11,19 +11,6 @@ namespace {
 
 constexpr size_t kLongestName = 100;
 
-// The character a key types when the platform did not say: letters (Shift for capitals), digits, space,
-// minus (Shift for underscore) and period. Zero for every other key.
-char keychar(int keycode, int shift) {
-    const bool shifted = (shift & mod::shift) != 0;
-    if (keycode >= 'A' && keycode <= 'Z') return static_cast<char>(shifted ? keycode : keycode - 'A' + 'a');
-    if (keycode >= '0' && keycode <= '9' && !shifted) return static_cast<char>(keycode);
-    if (keycode >= 96 && keycode <= 105) return static_cast<char>('0' + keycode - 96);  // keypad digits
-    if (keycode == vk::space) return ' ';
-    if (keycode == vk::minus) return shifted ? '_' : '-';
-    if (keycode == 190 && !shifted) return '.';
-    return 0;
-}
-
 // How a typed character is read back: a lone mark is easily lost in speech, so those get a word.
 std::string spokenchar(const std::string& c) {
     static const std::pair<const char*, const char*> kWords[] = {
@@ -49,8 +36,11 @@ size_t lastcharstart(const std::string& s) {
     return i;
 }
 
-void walk(Game& g, int step) {
+}  // namespace
+
+void chooserwalk(Game& g, int step) {
     auto& c = g.menu.chooser;
+    c.replacing.clear();
     if (c.files.empty()) {
         sayit(g, "There are no saved games yet.  Type a name for a new one.");
         return;
@@ -64,8 +54,11 @@ void walk(Game& g, int step) {
     sayit(g, c.name);
 }
 
+namespace {
+
 void typechar(Game& g, const std::string& ch) {
     auto& c = g.menu.chooser;
+    c.replacing.clear();
     const std::string longer = c.name + ch;
     if (!safename(longer)) {
         sayit(g, "A name may not start with a dot, hold two dots in a row, or hold a slash or a backslash.");
@@ -77,8 +70,11 @@ void typechar(Game& g, const std::string& ch) {
     }
 }
 
-void erase(Game& g) {
+}  // namespace
+
+void chooserback(Game& g) {
     auto& c = g.menu.chooser;
+    c.replacing.clear();
     if (c.name.empty()) {
         sayit(g, "Nothing to delete.");
         return;
@@ -89,67 +85,50 @@ void erase(Game& g) {
     sayit(g, "Deleted " + spokenchar(gone) + (c.name.empty() ? ".  The name is empty." : ""));
 }
 
-void accept(Game& g) {
+void chooseraccept(Game& g) {
     auto& c = g.menu.chooser;
     if (c.name.empty()) {
         sayit(g, "No name yet.  Type a name, or choose a saved game with the up and down arrows.");
+        return;
+    }
+    // A game saved over another is gone for good: the first Enter on an existing name only asks.
+    if (c.saving && c.replacing != c.name && g.p.files().exists(c.folder + c.name)) {
+        c.replacing = c.name;
+        sayit(g, "A saved game named " + c.name + " exists.  Press Enter again to replace it, or Escape to keep it.");
         return;
     }
     c.result = c.folder + c.name;
     c.done = true;
 }
 
-void readname(Game& g) {
+void chooserescape(Game& g) { g.menu.chooser.done = true; }
+
+void chooserreadname(Game& g) {
     const auto& c = g.menu.chooser;
     sayit(g, c.name.empty() ? "No name yet." : "Name: " + c.name);
 }
 
-bool speechonly(int keycode) {
-    return keycode == vk::tab || keycode == vk::plus || keycode == vk::numpad_plus || keycode == vk::numpad_minus;
+std::string chooserwhere(const Game& g) {
+    const auto& c = g.menu.chooser;
+    const int count = static_cast<int>(c.files.size());
+    if (c.index >= 0 && c.index < count && c.files[c.index] == c.name)
+        return c.name + ", " + std::to_string(c.index + 1) + " of " + std::to_string(count) + ".";
+    return c.name.empty() ? "No name yet." : "Name: " + c.name;
 }
 
-}  // namespace
-
-void chooserkey(Game& g, int keycode, int shift, const std::string& text) {
-    auto& c = g.menu.chooser;
-    if (!c.open || c.done || g.speech.sendingkeys == 1) return;
-    if (keycode == vk::shift || keycode == vk::control || keycode == vk::alt) return;
-    if (speechonly(keycode)) {
-        speechkey(g, keycode, shift);
-        return;
-    }
-    static const struct {
-        int keycode;
-        void (*run)(Game&);
-    } kCommands[] = {
-        {vk::escape, [](Game& g) { g.menu.chooser.done = true; }},
-        {vk::enter, accept},
-        {vk::back, erase},
-        {vk::up, [](Game& g) { walk(g, -1); }},
-        {vk::down, [](Game& g) { walk(g, 1); }},
-        {vk::left, readname},
-        {vk::right, readname},
-    };
-    for (const auto& command : kCommands)
-        if (command.keycode == keycode) {
-            command.run(g);
-            return;
-        }
-    if ((shift & (mod::ctrl | mod::alt)) != 0) return;
-    std::string ch = text;
-    if (ch.empty()) {
-        char k = keychar(keycode, shift);
-        if (k) ch = std::string(1, k);
-    }
-    if (!ch.empty()) typechar(g, ch);
+void choosertype(Game& g, const Event& key) {
+    // Ctrl and Alt combinations are commands elsewhere, never characters of a name.
+    if ((key.shift & (mod::ctrl | mod::alt)) != 0 || key.text.empty()) return;
+    typechar(g, key.text);
 }
 
-std::string choosefile(Game& g, const std::string& folder) {
+std::string choosefile(Game& g, const std::string& folder, bool saving) {
     auto& c = g.menu.chooser;
     if (c.open) return "";  // one chooser at a time
     g.p.files().make_folder(folder);
     c = FileChooser{};
     c.open = true;
+    c.saving = saving;
     c.folder = folder;
     if (!c.folder.empty() && c.folder.back() != '\\' && c.folder.back() != '/') c.folder += '\\';
     if (auto names = g.p.files().list_files(folder))
@@ -164,10 +143,7 @@ std::string choosefile(Game& g, const std::string& folder) {
     Event e;
     while (!c.done && !g.shell.quitting) {
         if (!g.p.events().wait(e, -1)) break;
-        if (e.kind == EventKind::key)
-            chooserkey(g, e.keycode, e.shift, e.text);
-        else
-            dispatch(g, e);
+        dispatch(g, e);  // the key table gives keys to the chooser while it is open
     }
     const std::string result = c.done ? c.result : std::string();
     c = FileChooser{};

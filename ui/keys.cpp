@@ -1,4 +1,4 @@
-// The main window's key handler: its dispatch, and the battlefield commands (cursor, spots, hiring, turns).
+// The battlefield commands: the cursor, the spots, hiring, turns and the reports they open.
 #include <algorithm>
 #include <string>
 
@@ -26,6 +26,8 @@ int pathlimit(const Game& g) { return std::clamp(g.bf.pathcount, 0, kMaxPaths); 
 int spotlimit(const Game& g) { return std::clamp(g.bf.maxspots, 0, kMaxSpots); }
 
 int pathlength(const Game& g, int path) { return path >= 0 && path <= kMaxSpots ? g.bf.pathspots[path] : 0; }
+
+}  // namespace
 
 std::string pathlabel(const Game& g, int path) {
     return path >= 0 && path <= kMaxSpots ? g.bf.pathname[path] : std::string();
@@ -63,7 +65,7 @@ void finishturn(Game& g) {
     sayit(g, "Battle report");
 }
 
-void totalreport(Game& g) {
+void opentotalreport(Game& g) {
     g.menu.currentmenu = menu::totalreport;
     g.menu.menuchoice = 0;
     const std::string start = "Beginning turn " + std::to_string(g.bf.turn) + ".";
@@ -73,6 +75,8 @@ void totalreport(Game& g) {
     playwav(g, contentpath(g, cue::openreport));
     sayit(g, "Total battle report");
 }
+
+namespace {
 
 // Whether a type stands anywhere on the field, as a defender or as an invader.
 bool onbattlefield(const Game& g, int t) {
@@ -91,6 +95,8 @@ void fillstore(Game& g) {
         addtolist2(g, t);
     }
 }
+
+}  // namespace
 
 void hire(Game& g) {
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
@@ -114,6 +120,8 @@ void hire(Game& g) {
     sayit(g, "Hire a new defender");
 }
 
+namespace {
+
 std::string occupanttext(Game& g, int path, int spot) {
     const int t = g.bf.occupant[path][spot];
     const UnitType* u = unitref(g, t);
@@ -135,6 +143,8 @@ std::string emptyspottext(const Game& g, int path, int spot) {
     if (spot == g.bf.maxspots) text += "  You may not place defenders on this location.";
     return text;
 }
+
+}  // namespace
 
 void describespot(Game& g) {
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
@@ -163,55 +173,11 @@ void movecursor(Game& g, int keycode) {
     describespot(g);
 }
 
-struct FieldKey {
-    int keycode;
-    int shift;
-    void (*run)(Game&, int keycode);
-};
-
-const FieldKey kFieldKeys[] = {
-    {vk::space, 0, [](Game& g, int) { hire(g); }},
-    {'Z', 0, [](Game& g, int) { resources(g); }},
-    {'Z', mod::shift, [](Game& g, int) { forecast(g); }},
-    {vk::enter, 0, [](Game& g, int) { turnhint(g); }},
-    {vk::enter, mod::shift, [](Game& g, int) { finishturn(g); }},
-    {'X', 0, [](Game& g, int) { turnnumber(g); }},
-    {'X', mod::shift, [](Game& g, int) { totalreport(g); }},
-    {vk::left, 0, movecursor},
-    {vk::right, 0, movecursor},
-    {vk::up, 0, movecursor},
-    {vk::down, 0, movecursor},
-};
-
-void battlefieldkey(Game& g, int keycode, int shift) {
-    for (const auto& k : kFieldKeys)
-        if (k.keycode == keycode && k.shift == shift) {
-            k.run(g, keycode);
-            return;
-        }
-}
-
-}  // namespace
-
-void form_keydown(Game& g, int keycode, int shift) {
-    if (g.speech.sendingkeys == 1) return;
-    if (g.menu.chooser.open) {
-        chooserkey(g, keycode, shift, "");
-        return;
-    }
-    if (keycode == vk::escape && g.menu.currentmenu == menu::none) {
-        g.menu.returnmenu = 0;
-        g.menu.currentmenu = menu::main;
-        g.menu.menuchoice = 0;
-        sayit(g, "Main menu");
-        return;
-    }
-    if (speechkey(g, keycode, shift)) return;
-    if (g.menu.currentmenu != menu::none) {
-        menustuff(g, keycode, shift);
-        return;
-    }
-    battlefieldkey(g, keycode, shift);
+void openmainmenu(Game& g) {
+    g.menu.returnmenu = 0;
+    g.menu.currentmenu = menu::main;
+    g.menu.menuchoice = 0;
+    sayit(g, "Main menu");
 }
 
 }  // namespace gm

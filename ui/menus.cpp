@@ -14,6 +14,10 @@ bool isarrow(int keycode) { return keycode >= vk::left && keycode <= vk::down; }
 
 void menunavigate(Game& g, int keycode, int items, bool wrap) {
     int& choice = g.menu.menuchoice;
+    if (keycode == vk::home || keycode == vk::end) {
+        choice = keycode == vk::home ? 1 : std::max(items, 1);
+        return;
+    }
     if (choice == 0 && !isarrow(keycode)) choice = 1;
     if (keycode == vk::left || keycode == vk::up) --choice;
     if (keycode == vk::right || keycode == vk::down) ++choice;
@@ -71,7 +75,7 @@ void closegame(Game& g, int shift) {
 
 void savedgame(Game& g) {
     const bool saving = gameinprogress(g);
-    const std::string path = choosefile(g, writablepath(g, "\\saves\\"));
+    const std::string path = choosefile(g, writablepath(g, "\\saves\\"), saving);
     if (path.empty()) {
         sayit(g, "Canceled.");
         return;
@@ -98,6 +102,12 @@ void musicpreview(Game& g, int m) {
         mp3load(g, 0, mission.missionfolder + "\\music.mp3");
         mp3play(g, 0);
     }
+}
+
+std::string missionitem(const Game& g, int m) {
+    if (m == 0) return "The default mission.  A simple map with 4 basic paths, each with 10 spots.";
+    const Mission& mission = g.missions.missions[m];
+    return "Mission " + mission.missionname + ".  " + mission.missiondescription;
 }
 
 void choosemission(Game& g, int m) {
@@ -176,11 +186,10 @@ void missionmenukey(Game& g, int keycode, int) {
         choosemission(g, m);
     } else if (m == 0) {
         mp3stop(g, 0);
-        sayit(g, "The default mission.  A simple map with 4 basic paths, each with 10 spots.");
+        sayit(g, missionitem(g, m));
     } else {
         musicpreview(g, m);
-        const Mission& mission = g.missions.missions[m];
-        sayit(g, "Mission " + mission.missionname + ".  " + mission.missiondescription);
+        sayit(g, missionitem(g, m));
     }
 }
 
@@ -202,6 +211,15 @@ void difficultymenukey(Game& g, int keycode, int) {
 }
 
 void menustuff(Game& g, int keycode, int shift) {
+    Event key;
+    key.kind = EventKind::key;
+    key.keycode = keycode;
+    key.shift = shift;
+    menukey(g, key);
+}
+
+void menukey(Game& g, const Event& key) {
+    const int keycode = key.keycode, shift = key.shift;
     auto& m = g.menu;
     if (keycode == vk::escape && gameinprogress(g) &&
         (m.currentmenu == menu::main || m.currentmenu == menu::totalreport)) {
@@ -215,13 +233,65 @@ void menustuff(Game& g, int keycode, int shift) {
         void (*handle)(Game&, int, int);
     } kHandlers[] = {
         {menu::main, mainmenukey}, {menu::missions, missionmenukey}, {menu::difficulty, difficultymenukey},
-        {menu::report, reportkey}, {menu::totalreport, reportkey},   {menu::store, storekey},
+        {menu::report, reportkey}, {menu::totalreport, reportkey},
     };
+    if (m.currentmenu == menu::store) {
+        storekey(g, key);
+        return;
+    }
     for (const auto& h : kHandlers)
         if (h.menu == m.currentmenu) {
             h.handle(g, keycode, shift);
             return;
         }
+}
+
+std::string menuwhere(Game& g) {
+    const auto& m = g.menu;
+    int items = 0;
+    std::string text;
+    const int item = m.menuchoice;
+    switch (m.currentmenu) {
+        case menu::main:
+            items = 3;
+            if (item >= 1 && item <= 3) text = kMainLabels[gameinprogress(g)][item - 1];
+            break;
+        case menu::missions: {
+            const int count = std::clamp(g.missions.missioncount, 0, kMaxMissions);
+            items = count + 2;
+            if (item == items)
+                text = "Previous menu";
+            else if (item >= 1 && item < items)
+                text = missionitem(g, item - 1);
+            break;
+        }
+        case menu::difficulty:
+            items = kDifficultyItems;
+            if (item == items)
+                text = "Previous menu";
+            else if (item >= 1 && item < items)
+                text = kDifficultyLabels[item - 1];
+            break;
+        case menu::store:
+            items = static_cast<int>(m.List2.size()) + 1;
+            if (item >= 1 && item <= items) text = storeitem(g, item);
+            break;
+        case menu::report:
+        case menu::totalreport: {
+            const bool total = m.currentmenu == menu::totalreport;
+            const auto& lines = total ? g.bf.List5 : g.bf.List1;
+            items = static_cast<int>(lines.size()) + 1;
+            if (item == items)
+                text = total ? "Close total battle report" : "Close battle report";
+            else if (item >= 1 && item < items)
+                text = lines[item - 1];
+            break;
+        }
+        default:
+            return "";
+    }
+    if (text.empty()) return "Nothing chosen yet, " + std::to_string(items) + (items == 1 ? " item." : " items.");
+    return text + "  " + std::to_string(item) + " of " + std::to_string(items) + ".";
 }
 
 }  // namespace gm

@@ -30,13 +30,14 @@ bool affordable(const Game& g, const UnitType& u) {
     return !(u.fluffy > g.bf.fluffypoints) && !(u.confusion > g.bf.confusionpoints) && !(u.anger > g.bf.angerpoints);
 }
 
-// Letters jump to the next type with that initial, after the current item and then from the top.
-void letterjump(Game& g, int keycode) {
-    if (keycode < 0 || keycode > 127) return;
-    const char ch = static_cast<char>(std::tolower(keycode));
+// A typed letter or digit jumps to the next type with that initial, after the current item and then from
+// the top. The character typed counts, not the key code: function keys and the keypad share their codes
+// with letters. `current` is the item before the key; 0 in a fresh store, so item 1 is found too.
+void letterjump(Game& g, const std::string& typed, int current) {
+    if (typed.size() != 1 || !std::isalnum(static_cast<unsigned char>(typed[0]))) return;
+    const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(typed[0])));
     const auto& list = g.menu.List2;
     const int n = static_cast<int>(list.size());
-    const int current = g.menu.menuchoice;  // item number; n + 1 is "Return to game"
     auto begins = [&](int item) {
         const UnitType* u = unitref(g, entrytype(list[item - 1]));
         return u && !u->name.empty() && std::tolower(static_cast<unsigned char>(u->name[0])) == ch;
@@ -114,14 +115,24 @@ std::string itemtext(const Game& g, const UnitType& u) {
     return text + pricesentence({double(u.fluffy), double(u.confusion), double(u.anger)}) + u.description;
 }
 
-void storekey(Game& g, int keycode, int shift) {
+std::string storeitem(const Game& g, int item) {
+    const int n = static_cast<int>(g.menu.List2.size());
+    if (item > n) return "Return to game";
+    const UnitType* u = unitref(g, entrytype(g.menu.List2[item - 1]));
+    return u ? itemtext(g, *u) : std::string();
+}
+
+void storekey(Game& g, const Event& key) {
+    int keycode = key.keycode;
+    const int shift = key.shift;
     const int n = static_cast<int>(g.menu.List2.size());
     if (keycode == vk::escape) {
         g.menu.menuchoice = n + 1;
         keycode = vk::enter;
     }
+    const int before = g.menu.menuchoice;
     menunavigate(g, keycode, n + 1, true);
-    letterjump(g, keycode);
+    if (!key.text.empty()) letterjump(g, key.text, before);
     const int item = g.menu.menuchoice;
     if (item <= n) {
         typekey(g, entrytype(g.menu.List2[item - 1]), keycode, shift);

@@ -1,8 +1,11 @@
 // The player interface: the key handler, the menus, the store, the battle reports and the file chooser.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace gm {
 
@@ -21,7 +24,21 @@ struct FileChooser {
     int index = -1;                  // the file last walked to, -1 before the first arrow
     std::string name;                // the name as chosen or typed so far
     std::string result;              // the full path once Enter accepted, empty when cancelled
+    bool saving = false;             // a game is being saved: an existing name is replaced only when confirmed
+    std::string replacing;           // the existing name the next Enter replaces
 };
+
+// A spoken list laid over the game (the key help, the sound gallery): its lines, walked by the arrows.
+struct ListOverlay {
+    int kind = 0;  // none, help or gallery
+    int index = 0;
+    size_t boxes = 0;                 // message boxes open when it opened: a box opened later comes first
+    std::vector<std::string> lines;   // spoken
+    std::vector<std::string> sounds;  // the gallery's sound of each line, as stored
+};
+namespace overlay {
+inline constexpr int none = 0, help = 1, gallery = 2;
+}
 
 struct MenuState {
     int currentmenu = 1;
@@ -29,6 +46,8 @@ struct MenuState {
     int returnmenu = 0;
     std::vector<std::string> List2;  // the store's unit numbers in store order
     FileChooser chooser;
+    ListOverlay overlay;
+    int heldplace = -1;  // where the last key went down: its repeats act there only
 };
 
 struct Cursor {
@@ -36,11 +55,15 @@ struct Cursor {
     int cursorpath = 1;
 };
 
-// The KeyDown event of the main window.
+// The KeyDown event of the main window, for every place: message boxes, the file chooser, the menus,
+// the store, the reports and the battlefield. The key table says who answers.
+void form_keydown(Game& g, const Event& key);
+// A key without a typed character and not repeated (tests, benchmarks).
 void form_keydown(Game& g, int keycode, int shift);
 void menustuff(Game& g, int keycode, int shift);
 void addtolist2(Game& g, int t);
 // The spoken file chooser, opened in `folder`: the chosen full path, or empty when cancelled.
-std::string choosefile(Game& g, const std::string& folder);
+// When `saving`, Enter on an existing name asks first and only a second Enter accepts it.
+std::string choosefile(Game& g, const std::string& folder, bool saving = false);
 
 }  // namespace gm

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "platform/platform.h"
 #include "shell/game.h"
 
 namespace gm {
@@ -16,11 +17,50 @@ bool isarrow(int keycode);
 void mainmenukey(Game& g, int keycode, int shift);
 void missionmenukey(Game& g, int keycode, int shift);
 void difficultymenukey(Game& g, int keycode, int shift);
-void storekey(Game& g, int keycode, int shift);
+void storekey(Game& g, const Event& key);
 void reportkey(Game& g, int keycode, int shift);
+// A key for whichever menu, store or report is open.
+void menukey(Game& g, const Event& key);
 
-// A key for the open file chooser; `text` is what the key typed when the platform knows it.
-void chooserkey(Game& g, int keycode, int shift, const std::string& text);
+// What "where am I" tells in a menu, the store or a report: the current item with its number.
+std::string menuwhere(Game& g);
+// The store's item text of entry `item` (1-based), or "Return to game" past the last.
+std::string storeitem(const Game& g, int item);
+
+// The battlefield's commands.
+void hire(Game& g);
+void resources(Game& g);
+void forecast(Game& g);
+void turnhint(Game& g);
+void finishturn(Game& g);
+void turnnumber(Game& g);
+void opentotalreport(Game& g);
+void movecursor(Game& g, int keycode);
+void describespot(Game& g);
+void openmainmenu(Game& g);
+std::string pathlabel(const Game& g, int path);
+
+// The open file chooser's commands; typing takes the character the key typed, never its key code.
+void chooserescape(Game& g);
+void chooseraccept(Game& g);
+void chooserback(Game& g);
+void chooserwalk(Game& g, int step);
+void chooserreadname(Game& g);
+void choosertype(Game& g, const Event& key);
+std::string chooserwhere(const Game& g);
+
+// The global keys and the lists they open (globalkeys.cpp).
+void openhelp(Game& g);
+void helpwalk(Game& g, int keycode);
+void closehelp(Game& g);
+void repeatlast(Game& g);
+void historywalk(Game& g, int step);
+void whereami(Game& g);
+void threats(Game& g);
+void opengallery(Game& g);
+void gallerywalk(Game& g, int keycode);
+void galleryplay(Game& g);
+void closegallery(Game& g);
 
 // The unit type numbered t, or null when t names no entry of the table.
 const UnitType* unitref(const Game& g, int t);

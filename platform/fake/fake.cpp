@@ -145,13 +145,35 @@ bool FakeCanvas::draw_block(int from, int sx, int sy, int w, int h, int dx, int 
 
 // ---- events
 
-void FakeEvents::press(int keycode, int shift, std::string text) {
+std::string typed_text(int keycode, int shift) {
+    if ((shift & (mod::ctrl | mod::alt)) != 0) return "";
+    const bool shifted = (shift & mod::shift) != 0;
+    if (keycode >= 'A' && keycode <= 'Z') return std::string(1, static_cast<char>(shifted ? keycode : keycode + 32));
+    if (keycode >= '0' && keycode <= '9') return shifted ? "" : std::string(1, static_cast<char>(keycode));
+    if (keycode == vk::space) return " ";
+    if (keycode == vk::minus) return shifted ? "_" : "-";
+    if (keycode == vk::plus) return shifted ? "+" : "=";
+    if (keycode == 190) return shifted ? ">" : ".";
+    return "";
+}
+
+Event key_event(int keycode, int shift, std::string text, bool repeat) {
     Event e;
     e.kind = EventKind::key;
     e.keycode = keycode;
     e.shift = shift;
-    e.text = std::move(text);
-    scripted.push_back(e);
+    e.text = text.empty() ? typed_text(keycode, shift) : std::move(text);
+    e.repeat = repeat;
+    return e;
+}
+
+void FakeEvents::press(int keycode, int shift, std::string text) {
+    scripted.push_back(key_event(keycode, shift, std::move(text)));
+}
+
+void FakeEvents::hold(int keycode, int shift, int repeats) {
+    press(keycode, shift);
+    for (int i = 0; i < repeats; ++i) scripted.push_back(key_event(keycode, shift, "", true));
 }
 
 bool FakeEvents::poll(Event& out) {
@@ -263,6 +285,11 @@ bool FakeMedia::open(int channel, const std::string& path) {
     return true;
 }
 
+bool FakeMedia::set_volume(int channel, int percent) {
+    volumes[channel] = percent;
+    return true;
+}
+
 bool FakeMedia::play(int channel) {
     auto it = channels.find(channel);
     if (it == channels.end() || !it->second.opened) return false;
@@ -313,6 +340,11 @@ bool FakeSounds::open_device(int number, std::string& error) {
 bool FakeSounds::load(int slot, const std::string& path) {
     if (!device_opened || slot < 0 || slot > 100 || !files_.exists(path)) return false;
     slots[slot] = Slot{true, path, 0};
+    return true;
+}
+
+bool FakeSounds::set_volume(int percent) {
+    volume = percent;
     return true;
 }
 

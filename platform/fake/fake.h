@@ -81,8 +81,11 @@ public:
     void quit() override;
 
     // Keys the player will press: each is delivered only when the game waits for input, as a person
-    // presses the next key after hearing the last answer.
+    // presses the next key after hearing the last answer. Without a text, a letter, digit, space,
+    // minus or full stop types what it types on a US keyboard, as the window system would say.
     void press(int keycode, int shift = 0, std::string text = "");
+    // The same key held: one press and then `repeats` repeats of it.
+    void hold(int keycode, int shift, int repeats);
     void script(const Event& e) { scripted.push_back(e); }
     // An event already waiting in the queue (typed ahead, a paint, a channel end).
     void pending_event(const Event& e) { pending.push_back(e); }
@@ -157,6 +160,7 @@ public:
     bool stop(int channel) override;
     std::optional<double> position(int channel) override;
     std::optional<double> duration(int channel) override;
+    bool set_volume(int channel, int percent) override;
     void finish(int channel);  // the channel plays to its end
 
     struct Channel {
@@ -167,6 +171,7 @@ public:
     };
     std::map<int, Channel> channels;
     std::vector<std::string> played;  // paths, each time a channel starts
+    std::map<int, int> volumes;       // channel -> percent, for the channels given one
 
 private:
     Transcript& log_;
@@ -181,6 +186,7 @@ public:
     bool load(int slot, const std::string& path) override;
     bool play(int slot, bool loop) override;
     int status(int slot) override;
+    bool set_volume(int percent) override;
     void finish_all();  // every slot stops playing
 
     std::vector<std::string> device_names = {"Fake output"};
@@ -192,6 +198,7 @@ public:
     };
     std::map<int, Slot> slots;
     std::vector<std::string> played;  // paths, each time a slot starts
+    int volume = 100;
 
 private:
     Transcript& log_;
@@ -234,6 +241,11 @@ public:
     FakeVoice* voice = nullptr;  // the voice handed out, while the game holds it
     FakeScreenReader* reader = nullptr;
 };
+
+// What a key types on a US keyboard (letters, digits, space, minus, full stop), empty for the rest.
+std::string typed_text(int keycode, int shift);
+// A key-down event as the window system gives it, with the text the key types.
+Event key_event(int keycode, int shift = 0, std::string text = "", bool repeat = false);
 
 // A fresh, empty folder under the system's temporary folder, removed again on destruction.
 class TempFolder {

@@ -1,4 +1,5 @@
 // MP3 channels on SDL2_mixer: channel 0 streams as the mixer's music, 1..100 are decoded chunks.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,7 @@ struct Channel {
     double duration = 0;
     State state = State::rewound;
     Clock::time_point started;
+    int volume = MIX_MAX_VOLUME;
 };
 
 class MixerMedia : public MediaChannels {
@@ -81,6 +83,7 @@ public:
         refresh(channel);
         // Running already, or at the end of the file: the request is granted and nothing changes.
         if (ch.state != State::rewound) return true;
+        if (!ch.sound.music) Mix_Volume(channel, ch.volume);
         bool started = ch.sound.music ? Mix_PlayMusic(ch.sound.music, 0) == 0
                                       : Mix_PlayChannel(channel, ch.sound.chunk, 0) == channel;
         if (!started) return false;
@@ -112,6 +115,14 @@ public:
         // Still sounding, so before the end however the clock and the output buffer disagree.
         double elapsed = std::chrono::duration<double>(Clock::now() - ch.started).count();
         return std::min(elapsed, std::nextafter(ch.duration, 0.0));
+    }
+
+    bool set_volume(int channel, int percent) override {
+        if (!valid(channel)) return false;
+        const int volume = std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
+        channels_[channel].volume = volume;
+        if (channel == kMusicChannel) Mix_VolumeMusic(volume);  // the piece playing follows at once
+        return true;
     }
 
     std::optional<double> duration(int channel) override {

@@ -1,4 +1,6 @@
 // WAV slots on SDL2_mixer: each slot is a decoded chunk on a mixer channel of its own.
+#include <algorithm>
+
 #include "platform/mixer/device.h"
 #include "platform/mixer/mixer.h"
 #include "platform/posix/files.h"
@@ -40,8 +42,14 @@ public:
     bool play(int slot, bool loop) override {
         if (!usable(slot) || !slots_[slot].chunk) return false;
         int channel = mixer::kFirstSlotChannel + slot;
+        Mix_Volume(channel, volume_);
         if (Mix_PlayChannel(channel, slots_[slot].chunk, loop ? -1 : 0) != channel) return false;
         slots_[slot].looping = loop;
+        return true;
+    }
+
+    bool set_volume(int percent) override {
+        volume_ = std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
         return true;
     }
 
@@ -65,6 +73,7 @@ private:
 
     std::shared_ptr<Device> device_;
     bool opened_ = false;
+    int volume_ = MIX_MAX_VOLUME;
     std::array<Slot, mixer::kWavSlots> slots_;
 };
 

@@ -136,6 +136,7 @@ bool SdlEvents::translate_key(const SDL_Event& e, Event& out) {
     out.kind = EventKind::key;
     out.keycode = virtual_key(e.key.keysym.sym, e.key.keysym.mod);
     out.shift = modifier_mask(e.key.keysym.mod);
+    out.repeat = e.key.repeat != 0;
     // SDL posts the character a key types as a separate event right behind its key-down.
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&

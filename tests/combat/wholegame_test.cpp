@@ -3,6 +3,7 @@
 // GM_UPDATE_GOLDEN=1 writes the transcript there instead; read the difference before committing it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -82,7 +83,8 @@ struct WholeGame : GameFixture {
     }
     void hire(const std::string& letter) {
         press("space", vk::space);
-        press(letter, letter[0]);
+        // The letter key's code is the capital; the lower-case codes are the function keys'.
+        press(letter, std::toupper(static_cast<unsigned char>(letter[0])));
         press("shift+enter", vk::enter, mod::shift);
     }
 };

@@ -94,14 +94,17 @@ TEST(Dispatch, EveryEventTicksTheMusicLoop) {
     }
 }
 
-// While a message box waits, keys that reach a pump are not for the game under it; a repaint of the
-// picture draws the box again on top.
+// While a message box waits, keys that reach a pump are for the box, not for the game under it; a
+// repaint of the picture draws the box again on top.
 TEST(Dispatch, AnOpenBoxKeepsKeysAndStaysOnTop) {
     ShellGame t;
     t.give_voice();
     t.g.shell.boxes.push_back({"Unit file damaged.", "", false});
-    dispatch(t.g, t.key(vk::tab));
-    EXPECT_EQ(t.g.speech.speechmode, 0);
+    t.g.menu.currentmenu = menu::none;
+    dispatch(t.g, t.key('Z'));
+    EXPECT_EQ(t.fake.lines("say: "), std::vector<std::string>{"Unit file damaged."});
+    dispatch(t.g, t.key(vk::enter));
+    EXPECT_TRUE(t.g.shell.boxes.back().answered);
     t.fake.canv.clear({});
     dispatch(t.g, of(EventKind::paint));
     bool drawn = false;

@@ -99,10 +99,7 @@ TEST(FileChooser, CreatesTheSavesFolderAndTellsWhatItHolds) {
 TEST(FileChooser, KeysHandledWhileItSpeaksStillReachIt) {
     // A key already waiting is handled by the speech output's pump, through the window's key handler.
     UiGame t;
-    Event typed;
-    typed.kind = EventKind::key;
-    typed.keycode = 'Q';
-    t.fake.ev.pending_event(typed);
+    t.fake.ev.pending_event(key_event('Q'));
     t.fake.ev.press(vk::enter);
     EXPECT_EQ(choosefile(t.g, writablepath(t.g, "\\saves\\")), writablepath(t.g, "\\saves\\") + "q");
     EXPECT_EQ(t.g.menu.currentmenu, menu::none) << "the key did not reach the battlefield or a menu";

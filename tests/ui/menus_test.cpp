@@ -113,7 +113,7 @@ TEST(MenuGraph, KeysAndWhereTheyLead) {
         t.g.bf.List4 = {t.sound(cue::beginturn), t.sound(cue::endturn)};
         t.g.menu.currentmenu = c.menu;
         t.fake.transcript.clear();
-        for (const Key& k : c.keys) form_keydown(t.g, k.keycode, k.shift);
+        for (const Key& k : c.keys) form_keydown(t.g, k.event());
         EXPECT_EQ(t.spoken(), c.spoken) << c.what;
         EXPECT_EQ(t.g.menu.currentmenu, c.endmenu) << c.what;
     }

@@ -59,7 +59,7 @@ TEST(StoreKeys, FirstLetterJumpWrapsAndSkipsTheCurrentItem) {
     };
     for (const auto& c : cases) {
         StoreGame t({{.name = "Archer"}, {.name = "Axeman"}, {.name = "Knight"}});
-        for (const Key& k : c.keys) form_keydown(t.g, k.keycode, k.shift);
+        for (const Key& k : c.keys) form_keydown(t.g, k.event());
         EXPECT_EQ(t.spoken(), c.spoken) << c.what;
     }
 }
@@ -198,7 +198,7 @@ TEST(StoreClosing, EscapeOnAnyItemAndEnterOnReturnToGame) {
     };
     for (const auto& c : cases) {
         StoreGame t({{.name = "Pike"}});
-        for (const Key& k : c.keys) form_keydown(t.g, k.keycode, k.shift);
+        for (const Key& k : c.keys) form_keydown(t.g, k.event());
         EXPECT_EQ(t.spoken(), c.spoken);
         EXPECT_EQ(t.g.menu.currentmenu, menu::none);
         EXPECT_EQ(t.g.menu.menuchoice, 0);

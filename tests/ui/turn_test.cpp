@@ -180,7 +180,7 @@ TEST(BattleReport, LinesWithTheirSoundsClampedAtBothEnds) {
         Lines sounds;
         for (const auto& s : c.sounds) sounds.push_back(t.sound(s.c_str()));
         t.fake.transcript.clear();
-        for (const Key& k : c.keys) form_keydown(t.g, k.keycode, k.shift);
+        for (const Key& k : c.keys) form_keydown(t.g, k.event());
         EXPECT_EQ(t.spoken(), c.spoken) << c.what;
         EXPECT_EQ(t.mp3s(), sounds) << c.what;
         EXPECT_EQ(t.g.menu.currentmenu, c.menu) << c.what;

@@ -7,14 +7,19 @@
 
 #include "audio/audio.h"
 #include "audio/cues.h"
+#include "platform/fake/fake.h"
 #include "tests/support/fixture.h"
 #include "ui/ui.h"
 
 namespace gm::test {
 
+// A key as the window system gives it: without a text, what the key types on a US keyboard.
 struct Key {
     int keycode;
     int shift = 0;
+    std::string text = "";
+    bool repeat = false;
+    Event event() const { return key_event(keycode, shift, text, repeat); }
 };
 
 struct TypeSpec {
@@ -85,9 +90,9 @@ struct UiGame : GameFixture {
     }
 
     // The keys handled one after another by the key handler; what was spoken meanwhile.
-    std::vector<std::string> keys(std::initializer_list<Key> ks) {
+    std::vector<std::string> keys(const std::vector<Key>& ks) {
         fake.transcript.clear();
-        for (const Key& k : ks) form_keydown(g, k.keycode, k.shift);
+        for (const Key& k : ks) form_keydown(g, k.event());
         return spoken();
     }
     std::string key(int keycode, int shift = 0) {

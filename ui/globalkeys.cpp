@@ -1,0 +1,256 @@
+// The keys that work everywhere: help, the last message and the history, where am I, the threat
+// overview and the sound gallery. Help and the gallery are spoken lists laid over the game.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/audio.h"
+#include "audio/cues.h"
+#include "shell/numform.h"
+#include "ui/keytable.h"
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+namespace {
+
+bool gameinprogress(const Game& g) { return g.bf.spawnrate != 0; }
+
+void openlist(Game& g, int kind, std::vector<std::string> lines, std::vector<std::string> sounds) {
+    auto& o = g.menu.overlay;
+    o.kind = kind;
+    o.index = -1;
+    o.boxes = g.shell.boxes.size();
+    o.lines = std::move(lines);
+    o.sounds = std::move(sounds);
+}
+
+// Up and Left go back, Down and Right on, Home and End to the ends; the list stops at its ends.
+void walklist(Game& g, int keycode) {
+    auto& o = g.menu.overlay;
+    const int n = static_cast<int>(o.lines.size());
+    if (n == 0) return;
+    if (keycode == vk::home)
+        o.index = 0;
+    else if (keycode == vk::end)
+        o.index = n - 1;
+    else if (keycode == vk::up || keycode == vk::left)
+        o.index = std::max(o.index - 1, 0);
+    else
+        o.index = std::min(o.index + 1, n - 1);
+    sayunrecorded(g, o.lines[o.index]);
+}
+
+std::string count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// ---- where am I
+
+std::string fieldwhere(const Game& g) {
+    const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
+    std::string text =
+        pathlabel(g, path) + ", spot " + std::to_string(spot) + ", turn " + std::to_string(g.bf.turn) + ".";
+    if (!onfield(path, spot)) return text;
+    if (path <= kMaxSpots && spot == g.bf.pathspots[path]) text += "  Invaders enter here.";
+    if (spot == g.bf.maxspots) return text + "  You may not place defenders on this location.";
+    const std::string yields =
+        yieldsentence({g.bf.fluffytile[path][spot], g.bf.confusiontile[path][spot], g.bf.angertile[path][spot]});
+    return text + (yields.empty() ? "  Defending this location produces nothing."
+                                  : "  Defending this location produces " + yields + " points each turn.");
+}
+
+// ---- the gallery
+
+struct Cue {
+    const char* means;
+    const char* file;
+};
+constexpr Cue kCues[] = {
+    {"Turn begins", cue::beginturn},
+    {"Turn ends", cue::endturn},
+    {"Fluffy points gained", cue::fluffy},
+    {"Confusion points gained", cue::confusion},
+    {"Anger points gained", cue::anger},
+    {"Victory", cue::victory},
+    {"Store opens", cue::openstore},
+    {"Store closes", cue::closestore},
+    {"Report opens", cue::openreport},
+    {"Report closes", cue::closereport},
+    {"Speech mode: the voice", cue::sapi},
+    {"Speech mode: the window title", cue::nvda},
+    {"Speech mode: the window title, read by the screen reader's key", cue::we},
+    {"Speech mode: the screen reader", cue::jaws},
+};
+
+struct Family {
+    const char* stored;
+    int UnitType::*count;
+    const char* means;
+};
+constexpr Family kFamilies[] = {
+    {cue::placed, &UnitType::placedsounds, "placed on the field"},
+    {cue::selected, &UnitType::selectedsounds, "under the cursor"},
+    {cue::attack, &UnitType::attacksounds, "attacks"},
+    {cue::invade, &UnitType::invadesounds, "enters the field"},
+    {cue::hurt, &UnitType::hurtsounds, "is hurt"},
+    {cue::killed, &UnitType::killedsounds, "is killed"},
+    {cue::move, &UnitType::movesounds, "moves"},
+};
+
+bool iswav(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".wav";
+}
+
+}  // namespace
+
+// ---- help
+
+void openhelp(Game& g) {
+    const Place place = currentplace(g);
+    std::vector<std::string> lines;
+    for (const KeyEntry& k : keytable())
+        if (k.place == place) lines.push_back(helpline(k));
+    for (const KeyEntry& k : keytable())
+        if (k.place == Place::global && k.except != place) lines.push_back(helpline(k));
+    const int n = static_cast<int>(lines.size());
+    openlist(g, overlay::help, std::move(lines), {});
+    // Help says nothing into the history: F2 afterwards repeats what the game said last.
+    sayunrecorded(g, placename(place) + "  Help, " + count(n, "key", "keys") +
+                         ".  The arrows walk the list, Escape or F1 leaves it.");
+}
+
+void helpwalk(Game& g, int keycode) { walklist(g, keycode); }
+
+void closehelp(Game& g) {
+    g.menu.overlay = ListOverlay{};
+    sayunrecorded(g, "Help closed.");
+}
+
+// ---- the last messages
+
+void repeatlast(Game& g) {
+    const auto& h = g.speech.history;
+    sayunrecorded(g, h.empty() ? std::string("No messages yet.") : h.back());
+}
+
+void historywalk(Game& g, int step) {
+    const auto& h = g.speech.history;
+    int& at = g.speech.historyat;
+    const int n = static_cast<int>(h.size());
+    if (n == 0) {
+        sayunrecorded(g, "No messages yet.");
+        return;
+    }
+    // The walk starts at the newest message and stops at either end.
+    at = at < 0 ? n - 1 : std::clamp(at + step, 0, n - 1);
+    sayunrecorded(g, h[at]);
+}
+
+// ---- where am I, and what is coming
+
+void whereami(Game& g) {
+    const Place place = currentplace(g);
+    switch (place) {
+        case Place::battlefield:
+            sayit(g, fieldwhere(g));
+            return;
+        case Place::chooser:
+            sayit(g, placename(place) + "  " + chooserwhere(g));
+            return;
+        case Place::msgbox:
+            sayit(g, placename(place) + "  " + g.shell.boxes.back().text);
+            return;
+        case Place::global:
+        case Place::help:
+        case Place::gallery:
+            return;
+        default:
+            sayit(g, placename(place) + "  " + menuwhere(g));
+    }
+}
+
+void threats(Game& g) {
+    if (!gameinprogress(g)) {
+        sayit(g, "No game in progress.");
+        return;
+    }
+    const auto& bf = g.bf;
+    struct Nearest {
+        int spot, path;
+    };
+    std::vector<Nearest> nearest;
+    const int paths = std::clamp(bf.pathcount, 0, std::min(kMaxPaths, kMaxSpots));
+    const int spots = std::clamp(bf.maxspots, 0, kMaxSpots);
+    for (int p = 1; p <= paths; ++p)
+        for (int s = 1; s <= spots; ++s)
+            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] != 0 && unitref(g, bf.occupant[p][s])) {
+                nearest.push_back({s, p});
+                break;
+            }
+    std::stable_sort(nearest.begin(), nearest.end(),
+                     [](const Nearest& a, const Nearest& b) { return a.spot < b.spot; });
+    std::string text;
+    for (const auto& [s, p] : nearest) {
+        const UnitType& u = *unitref(g, bf.occupant[p][s]);
+        if (!text.empty()) text += "  ";
+        text += pathlabel(g, p) + ": " + u.name + " at spot " + std::to_string(s) + ", " +
+                numtext(bf.occupanthealth[p][s]) + " of " + std::to_string(u.health) + " health, " +
+                count(s, "spot", "spots") + " from your base.";
+    }
+    if (text.empty()) text = "No invaders on the field.";
+    const double coming = static_cast<double>(bf.List3.size()) + std::max(bf.enemiesleft, 0.0);
+    if (coming <= 0)
+        text += "  No more invaders to come.";
+    else
+        text += "  " + numtext(coming) + (coming == 1 ? " invader" : " invaders") + " still to come.";
+    sayit(g, text);
+}
+
+// ---- the sound gallery
+
+void opengallery(Game& g) {
+    std::vector<std::string> lines, sounds;
+    for (const Cue& c : kCues) {
+        lines.push_back(c.means);
+        sounds.push_back(programpath(g, c.file));
+    }
+    const int types = std::clamp(g.units.unitcount, 0, kMaxUnits);
+    for (int t = 1; t <= types; ++t) {
+        const UnitType& u = g.units.unittypes[t];
+        for (const Family& f : kFamilies)
+            if (u.*f.count > 0) {
+                lines.push_back(u.name + " " + f.means);
+                sounds.push_back(u.folder + f.stored + "1.mp3");
+            }
+    }
+    const int n = static_cast<int>(lines.size());
+    openlist(g, overlay::gallery, std::move(lines), std::move(sounds));
+    sayunrecorded(g, "Sound gallery, " + count(n, "sound", "sounds") +
+                         ".  The arrows walk the sounds, Enter plays one, Escape leaves.");
+}
+
+void gallerywalk(Game& g, int keycode) { walklist(g, keycode); }
+
+void galleryplay(Game& g) {
+    const auto& o = g.menu.overlay;
+    if (o.index < 0 || o.index >= static_cast<int>(o.sounds.size())) {
+        sayunrecorded(g, "Choose a sound with the arrows first.");
+        return;
+    }
+    const std::string sound = o.sounds[o.index];  // a copy: playing may handle further keys
+    if (iswav(sound))
+        playwav(g, sound);
+    else
+        quicksound(g, sound);
+}
+
+void closegallery(Game& g) {
+    g.menu.overlay = ListOverlay{};
+    sayunrecorded(g, "Sound gallery closed.");
+}
+
+}  // namespace gm

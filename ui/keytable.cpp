@@ -1,0 +1,319 @@
+// The key table and the key handler that follows it: global keys first, then the keys of the place.
+#include "ui/keytable.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "shell/game.h"
+#include "ui/ui_parts.h"
+
+namespace gm {
+
+namespace {
+
+using P = Place;
+constexpr int any = kAnyMods;
+
+void field(Game& g, const Event& k) { movecursor(g, k.keycode); }
+
+// Held keys: Enter, Shift+Enter and Space act once however long they are held, and so does every key of a
+// message box; walking keys, the voice rate, Backspace and typed characters go on with the repeats.
+constexpr bool once = false, again = true;
+
+const KeyEntry kKeys[] = {
+    // Everywhere, before the place's own keys.
+    {P::global, vk::tab, any, "Tab", "change the speech mode", once, [](Game& g, const Event&) { nextspeechmode(g); }},
+    {P::global, vk::plus, any, "Plus", "raise the voice rate", again, [](Game& g, const Event&) { raiserate(g); }},
+    {P::global, vk::numpad_plus, any, "Keypad plus", "raise the voice rate", again,
+     [](Game& g, const Event&) { raiserate(g); }},
+    {P::global, vk::minus, any, "Minus", "lower the voice rate", again, [](Game& g, const Event&) { lowerrate(g); },
+     P::chooser},
+    {P::global, vk::numpad_minus, any, "Keypad minus", "lower the voice rate", again,
+     [](Game& g, const Event&) { lowerrate(g); }},
+    {P::global, vk::f1, any, "F1", "help: where you are and the keys that work there", once,
+     [](Game& g, const Event&) { openhelp(g); }},
+    {P::global, vk::f2, any, "F2", "say the last message again", once, [](Game& g, const Event&) { repeatlast(g); }},
+    {P::global, vk::f3, any, "F3", "step back through the last 100 messages", again,
+     [](Game& g, const Event&) { historywalk(g, -1); }},
+    {P::global, vk::f4, any, "F4", "step forward through the last 100 messages", again,
+     [](Game& g, const Event&) { historywalk(g, 1); }},
+    {P::global, vk::f5, any, "F5", "where am I", once, [](Game& g, const Event&) { whereami(g); }},
+    {P::global, vk::f6, any, "F6", "the invader nearest your base on each path, and how many are still to come", once,
+     [](Game& g, const Event&) { threats(g); }},
+    {P::global, vk::f7, any, "F7", "effects quieter", again,
+     [](Game& g, const Event&) { changevolume(g, false, -10); }},
+    {P::global, vk::f8, any, "F8", "effects louder", again, [](Game& g, const Event&) { changevolume(g, false, 10); }},
+    {P::global, vk::f9, any, "F9", "music quieter", again, [](Game& g, const Event&) { changevolume(g, true, -10); }},
+    {P::global, vk::f10, any, "F10", "music louder", again, [](Game& g, const Event&) { changevolume(g, true, 10); }},
+    {P::global, vk::f11, any, "F11", "the sound gallery: every sound of the game by what it means", once,
+     [](Game& g, const Event&) { opengallery(g); }},
+
+    {P::battlefield, vk::up, 0, "Up arrow", "the previous path", again, field},
+    {P::battlefield, vk::down, 0, "Down arrow", "the next path", again, field},
+    {P::battlefield, vk::left, 0, "Left arrow", "one spot nearer your base", again, field},
+    {P::battlefield, vk::right, 0, "Right arrow", "one spot farther from your base", again, field},
+    {P::battlefield, vk::space, 0, "Space", "hire a defender for this spot", once,
+     [](Game& g, const Event&) { hire(g); }},
+    {P::battlefield, 'Z', 0, "Z", "your fluffy, confusion and anger points", again,
+     [](Game& g, const Event&) { resources(g); }},
+    {P::battlefield, 'Z', mod::shift, "Shift+Z", "what your defenders will earn next turn", again,
+     [](Game& g, const Event&) { forecast(g); }},
+    {P::battlefield, 'X', 0, "X", "the turn number", again, [](Game& g, const Event&) { turnnumber(g); }},
+    {P::battlefield, 'X', mod::shift, "Shift+X", "open the total battle report", once,
+     [](Game& g, const Event&) { opentotalreport(g); }},
+    {P::battlefield, vk::enter, 0, "Enter", "how to end your turn", once, [](Game& g, const Event&) { turnhint(g); }},
+    {P::battlefield, vk::enter, mod::shift, "Shift+Enter", "end your turn", once,
+     [](Game& g, const Event&) { finishturn(g); }},
+    {P::battlefield, vk::escape, any, "Escape", "open the main menu", once,
+     [](Game& g, const Event&) { openmainmenu(g); }},
+
+    {P::mainmenu, vk::up, 0, "Up arrow", "the previous item", again, menukey},
+    {P::mainmenu, vk::down, 0, "Down arrow", "the next item", again, menukey},
+    {P::mainmenu, vk::left, 0, "Left arrow", "the previous item", again, menukey},
+    {P::mainmenu, vk::right, 0, "Right arrow", "the next item", again, menukey},
+    {P::mainmenu, vk::home, 0, "Home", "the first item", again, menukey},
+    {P::mainmenu, vk::end, 0, "End", "the last item", again, menukey},
+    {P::mainmenu, vk::enter, 0, "Enter", "choose the item", once, menukey},
+    {P::mainmenu, vk::enter, mod::shift, "Shift+Enter", "close the current game, on its item", once, menukey},
+    {P::mainmenu, vk::escape, any, "Escape", "back to the game in progress", once, menukey},
+    {P::mainmenu, vk::space, any, "Space", "say the item", once, menukey},
+    {P::mainmenu, kAnyKey, any, "Any other key", "say the item", again, menukey},
+
+    {P::missions, vk::up, 0, "Up arrow", "the previous mission", again, menukey},
+    {P::missions, vk::down, 0, "Down arrow", "the next mission", again, menukey},
+    {P::missions, vk::left, 0, "Left arrow", "the previous mission", again, menukey},
+    {P::missions, vk::right, 0, "Right arrow", "the next mission", again, menukey},
+    {P::missions, vk::home, 0, "Home", "the first item", again, menukey},
+    {P::missions, vk::end, 0, "End", "the last item", again, menukey},
+    {P::missions, vk::enter, any, "Enter", "choose the mission", once, menukey},
+    {P::missions, vk::space, any, "Space", "say the item", once, menukey},
+    {P::missions, kAnyKey, any, "Any other key", "say the item", again, menukey},
+
+    {P::difficulty, vk::up, 0, "Up arrow", "the previous difficulty", again, menukey},
+    {P::difficulty, vk::down, 0, "Down arrow", "the next difficulty", again, menukey},
+    {P::difficulty, vk::left, 0, "Left arrow", "the previous difficulty", again, menukey},
+    {P::difficulty, vk::right, 0, "Right arrow", "the next difficulty", again, menukey},
+    {P::difficulty, vk::home, 0, "Home", "the first item", again, menukey},
+    {P::difficulty, vk::end, 0, "End", "the last item", again, menukey},
+    {P::difficulty, vk::enter, any, "Enter", "start the game at this difficulty", once, menukey},
+    {P::difficulty, vk::space, any, "Space", "say the item", once, menukey},
+    {P::difficulty, kAnyKey, any, "Any other key", "say the item", again, menukey},
+
+    {P::store, vk::up, 0, "Up arrow", "the previous defender", again, menukey},
+    {P::store, vk::down, 0, "Down arrow", "the next defender", again, menukey},
+    {P::store, vk::left, 0, "Left arrow", "the previous defender", again, menukey},
+    {P::store, vk::right, 0, "Right arrow", "the next defender", again, menukey},
+    {P::store, vk::home, 0, "Home", "the first defender", again, menukey},
+    {P::store, vk::end, 0, "End", "the last item, return to game", again, menukey},
+    {P::store, vk::enter, 0, "Enter", "how to buy, and the keys for the details", once, menukey},
+    {P::store, vk::enter, mod::shift, "Shift+Enter", "buy this defender for the spot", once, menukey},
+    {P::store, vk::escape, any, "Escape", "leave the store", once, menukey},
+    {P::store, '1', any, "1", "health and defense", again, menukey},
+    {P::store, '2', any, "2", "attack", again, menukey},
+    {P::store, '3', any, "3", "battling this unit as an enemy", again, menukey},
+    {P::store, vk::space, any, "Space", "say the item", once, menukey},
+    {P::store, kAnyKey, any, "A letter", "the next defender whose name begins with it; any other key says the item",
+     again, menukey},
+
+    {P::report, vk::up, 0, "Up arrow", "the previous line", again, menukey},
+    {P::report, vk::down, 0, "Down arrow", "the next line", again, menukey},
+    {P::report, vk::left, 0, "Left arrow", "the previous line", again, menukey},
+    {P::report, vk::right, 0, "Right arrow", "the next line", again, menukey},
+    {P::report, vk::home, 0, "Home", "the first line", again, menukey},
+    {P::report, vk::end, 0, "End", "the last item, close battle report", again, menukey},
+    {P::report, vk::enter, any, "Enter", "close the report, on its last item", once, menukey},
+    {P::report, vk::space, any, "Space", "say the line", once, menukey},
+    {P::report, kAnyKey, any, "Any other key", "say the line", again, menukey},
+
+    {P::totalreport, vk::up, 0, "Up arrow", "the previous line", again, menukey},
+    {P::totalreport, vk::down, 0, "Down arrow", "the next line", again, menukey},
+    {P::totalreport, vk::left, 0, "Left arrow", "the previous line", again, menukey},
+    {P::totalreport, vk::right, 0, "Right arrow", "the next line", again, menukey},
+    {P::totalreport, vk::home, 0, "Home", "the first line", again, menukey},
+    {P::totalreport, vk::end, 0, "End", "the last item, close total battle report", again, menukey},
+    {P::totalreport, vk::enter, any, "Enter", "close the report, on its last item", once, menukey},
+    {P::totalreport, vk::escape, any, "Escape", "close the report", once, menukey},
+    {P::totalreport, vk::space, any, "Space", "say the line", once, menukey},
+    {P::totalreport, kAnyKey, any, "Any other key", "say the line", again, menukey},
+
+    {P::chooser, vk::up, any, "Up arrow", "the previous saved game", again,
+     [](Game& g, const Event&) { chooserwalk(g, -1); }},
+    {P::chooser, vk::down, any, "Down arrow", "the next saved game", again,
+     [](Game& g, const Event&) { chooserwalk(g, 1); }},
+    {P::chooser, vk::left, any, "Left arrow", "read the name", again,
+     [](Game& g, const Event&) { chooserreadname(g); }},
+    {P::chooser, vk::right, any, "Right arrow", "read the name", again,
+     [](Game& g, const Event&) { chooserreadname(g); }},
+    {P::chooser, vk::back, any, "Backspace", "delete the last character of the name", again,
+     [](Game& g, const Event&) { chooserback(g); }},
+    {P::chooser, vk::enter, any, "Enter", "accept the name", once, [](Game& g, const Event&) { chooseraccept(g); }},
+    {P::chooser, vk::escape, any, "Escape", "cancel", once, [](Game& g, const Event&) { chooserescape(g); }},
+    {P::chooser, vk::space, any, "Space", "type a space", once, choosertype},
+    {P::chooser, vk::minus, any, "Minus", "type a dash, or with Shift an underscore", again, choosertype},
+    {P::chooser, kAnyKey, any, "Typing", "add the character to the name", again, choosertype},
+
+    {P::msgbox, vk::enter, any, "Enter", "close the message", once, [](Game& g, const Event&) { answerbox(g); }},
+    {P::msgbox, vk::space, any, "Space", "close the message", once, [](Game& g, const Event&) { answerbox(g); }},
+    {P::msgbox, vk::escape, any, "Escape", "close the message", once, [](Game& g, const Event&) { answerbox(g); }},
+    {P::msgbox, kAnyKey, any, "Any other key", "say the message again", once,
+     [](Game& g, const Event&) { repeatbox(g); }},
+
+    {P::help, vk::up, any, "Up arrow", "the previous key", again,
+     [](Game& g, const Event& k) { helpwalk(g, k.keycode); }},
+    {P::help, vk::down, any, "Down arrow", "the next key", again,
+     [](Game& g, const Event& k) { helpwalk(g, k.keycode); }},
+    {P::help, vk::left, any, "Left arrow", "the previous key", again,
+     [](Game& g, const Event& k) { helpwalk(g, k.keycode); }},
+    {P::help, vk::right, any, "Right arrow", "the next key", again,
+     [](Game& g, const Event& k) { helpwalk(g, k.keycode); }},
+    {P::help, vk::home, any, "Home", "the first key", again, [](Game& g, const Event& k) { helpwalk(g, k.keycode); }},
+    {P::help, vk::end, any, "End", "the last key", again, [](Game& g, const Event& k) { helpwalk(g, k.keycode); }},
+    {P::help, vk::escape, any, "Escape", "leave the help", once, [](Game& g, const Event&) { closehelp(g); }},
+    {P::help, vk::f1, any, "F1", "leave the help", once, [](Game& g, const Event&) { closehelp(g); }},
+
+    {P::gallery, vk::up, any, "Up arrow", "the previous sound", again,
+     [](Game& g, const Event& k) { gallerywalk(g, k.keycode); }},
+    {P::gallery, vk::down, any, "Down arrow", "the next sound", again,
+     [](Game& g, const Event& k) { gallerywalk(g, k.keycode); }},
+    {P::gallery, vk::left, any, "Left arrow", "the previous sound", again,
+     [](Game& g, const Event& k) { gallerywalk(g, k.keycode); }},
+    {P::gallery, vk::right, any, "Right arrow", "the next sound", again,
+     [](Game& g, const Event& k) { gallerywalk(g, k.keycode); }},
+    {P::gallery, vk::home, any, "Home", "the first sound", again,
+     [](Game& g, const Event& k) { gallerywalk(g, k.keycode); }},
+    {P::gallery, vk::end, any, "End", "the last sound", again,
+     [](Game& g, const Event& k) { gallerywalk(g, k.keycode); }},
+    {P::gallery, vk::enter, any, "Enter", "play the sound", once, [](Game& g, const Event&) { galleryplay(g); }},
+    {P::gallery, vk::escape, any, "Escape", "leave the gallery", once, [](Game& g, const Event&) { closegallery(g); }},
+    {P::gallery, vk::f11, any, "F11", "leave the gallery", once, [](Game& g, const Event&) { closegallery(g); }},
+};
+
+bool matches(const KeyEntry& k, const Event& key) {
+    return k.keycode == key.keycode && (k.mods == kAnyMods || k.mods == key.shift);
+}
+
+void act(Game& g, const KeyEntry& k, const Event& key) {
+    if (key.repeat && !k.repeats) return;
+    k.run(g, key);
+}
+
+}  // namespace
+
+std::span<const KeyEntry> keytable() { return kKeys; }
+
+const KeyEntry* findkey(Place place, const Event& key) {
+    const KeyEntry* fallback = nullptr;
+    for (const KeyEntry& k : kKeys) {
+        if (k.place != place) continue;
+        if (matches(k, key)) return &k;
+        if (k.keycode == kAnyKey && !fallback) fallback = &k;
+    }
+    return fallback;
+}
+
+const KeyEntry* findglobal(Place at, const Event& key) {
+    for (const KeyEntry& k : kKeys)
+        if (k.place == Place::global && matches(k, key)) return k.except == at ? nullptr : &k;
+    return nullptr;
+}
+
+bool overlayplace(Place place) { return place == Place::help || place == Place::gallery; }
+
+bool lonemodifier(int keycode) { return keycode == vk::shift || keycode == vk::control || keycode == vk::alt; }
+
+Place currentplace(const Game& g) {
+    const auto& o = g.menu.overlay;
+    if (o.kind != overlay::none && o.boxes == g.shell.boxes.size())
+        return o.kind == overlay::help ? Place::help : Place::gallery;
+    if (!g.shell.boxes.empty()) return Place::msgbox;
+    if (g.menu.chooser.open) return g.menu.chooser.done ? Place::global : Place::chooser;
+    switch (g.menu.currentmenu) {
+        case menu::none:
+            return Place::battlefield;
+        case menu::main:
+            return Place::mainmenu;
+        case menu::missions:
+            return Place::missions;
+        case menu::difficulty:
+            return Place::difficulty;
+        case menu::store:
+            return Place::store;
+        case menu::report:
+            return Place::report;
+        case menu::totalreport:
+            return Place::totalreport;
+        default:
+            return Place::global;  // a menu number no key leads to: only the global keys answer
+    }
+}
+
+std::string placename(Place place) {
+    switch (place) {
+        case Place::battlefield:
+            return "Battlefield.";
+        case Place::mainmenu:
+            return "Main menu.";
+        case Place::missions:
+            return "Mission menu.";
+        case Place::difficulty:
+            return "Difficulty menu.";
+        case Place::store:
+            return "Store.";
+        case Place::report:
+            return "Battle report.";
+        case Place::totalreport:
+            return "Total battle report.";
+        case Place::chooser:
+            return "File chooser.";
+        case Place::msgbox:
+            return "Message box.";
+        case Place::help:
+            return "Help.";
+        case Place::gallery:
+            return "Sound gallery.";
+        case Place::global:
+            break;
+    }
+    return "";
+}
+
+std::string helpline(const KeyEntry& k) { return std::string(k.name) + ": " + k.does + "."; }
+
+void form_keydown(Game& g, const Event& key) {
+    if (g.speech.sendingkeys == 1 || lonemodifier(key.keycode)) return;
+    const Place place = currentplace(g);
+    // A held key's repeats never follow it into the place its first press opened (a store, a report).
+    if (!key.repeat)
+        g.menu.heldplace = static_cast<int>(place);
+    else if (g.menu.heldplace != static_cast<int>(place))
+        return;
+    if (g.speech.historyat >= 0 && key.keycode != vk::f3 && key.keycode != vk::f4) g.speech.historyat = -1;
+    if (!overlayplace(place))
+        if (const KeyEntry* k = findglobal(place, key)) {
+            act(g, *k, key);
+            return;
+        }
+    if (place == Place::global) return;
+    if (const KeyEntry* k = findkey(place, key)) act(g, *k, key);
+}
+
+void form_keydown(Game& g, int keycode, int shift) {
+    Event key;
+    key.kind = EventKind::key;
+    key.keycode = keycode;
+    key.shift = shift;
+    form_keydown(g, key);
+}
+
+bool speechkey(Game& g, int keycode, int shift) {
+    Event key;
+    key.kind = EventKind::key;
+    key.keycode = keycode;
+    key.shift = shift;
+    const KeyEntry* k = findglobal(Place::battlefield, key);
+    if (!k) return false;
+    k->run(g, key);
+    return true;
+}
+
+}  // namespace gm

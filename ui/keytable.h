@@ -1,0 +1,64 @@
+// The one table of every key the game answers: where it works, which key, its spoken name, what it does,
+// whether a held key's repeats act, and the function that handles it.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace gm {
+
+struct Game;
+
+// Where the player is; each key of the table works in one place. The help list and the sound gallery
+// are lists laid over any place: while one is open, only its own keys act.
+enum class Place {
+    global,  // before the keys of every place below, except where an entry names an exception
+    battlefield,
+    mainmenu,
+    missions,
+    difficulty,
+    store,
+    report,
+    totalreport,
+    chooser,
+    msgbox,
+    help,
+    gallery,
+};
+
+inline constexpr int kAnyKey = -1;   // the entry answers every key its place names nowhere else
+inline constexpr int kAnyMods = -1;  // the entry answers its key with any modifiers held
+inline constexpr int kEverywhere = -1;
+
+struct KeyEntry {
+    Place place;
+    int keycode;  // a virtual key, or kAnyKey
+    int mods;     // the exact modifier mask, or kAnyMods
+    const char* name;
+    const char* does;
+    bool repeats;  // a held key acts again with each repeat (arrows, rate, typing), or only once
+    void (*run)(Game&, const Event&);
+    // A global key that one place keeps for itself (minus types a dash in the file chooser).
+    Place except = Place::global;
+};
+
+std::span<const KeyEntry> keytable();
+
+// The entry of `place` that answers the key: an entry naming the key before one for any key.
+const KeyEntry* findkey(Place place, const Event& key);
+// The global entry that answers the key while the player is at `at`; null when the place keeps it.
+const KeyEntry* findglobal(Place at, const Event& key);
+Place currentplace(const Game& g);
+// "Battlefield.", "Store.", "File chooser." ...
+std::string placename(Place place);
+// Whether the place is one of the lists laid over the others (the global keys do not act there).
+bool overlayplace(Place place);
+// A modifier pressed alone starts a combination; it is never a command.
+bool lonemodifier(int keycode);
+
+// The spoken help line of an entry: "Shift+Enter: end your turn."
+std::string helpline(const KeyEntry& k);
+
+}  // namespace gm
