@@ -216,7 +216,7 @@ void opengallery(Game& g) {
     std::vector<std::string> lines, sounds;
     for (const Cue& c : kCues) {
         lines.push_back(c.means);
-        sounds.push_back(programpath(g, c.file));
+        sounds.push_back(contentpath(g, c.file));
     }
     const int types = std::clamp(g.units.unitcount, 0, kMaxUnits);
     for (int t = 1; t <= types; ++t) {

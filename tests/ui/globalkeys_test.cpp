@@ -264,7 +264,7 @@ TEST(Volumes, StepsAreSpokenKeptInTheirOwnFileAndGivenToTheSound) {
     EXPECT_EQ(t.fake.mp3.volumes[0], 100);
     for (int i = 0; i < 12; ++i) t.key(vk::f9);
     EXPECT_EQ(t.last_spoken(), "Music volume 0 percent.");
-    EXPECT_FALSE(t.fake.fs.exists(programpath(t.g, "\\volume.ini.new")));
+    EXPECT_FALSE(t.fake.fs.exists(writablepath(t.g, "\\volume.ini.new")));
 
     VolumeGame again;
     again.folder.write("volume.ini", t.file());
@@ -330,7 +330,7 @@ TEST(SaveOver, ANewNameIsSavedAtOnceAndLoadingNeverAsks) {
     for (int k : {vk::enter, int{'N'}, vk::enter}) t.fake.ev.press(k);
     t.run();
     EXPECT_EQ(t.last_spoken(), "Game saved.");
-    EXPECT_TRUE(t.fake.fs.exists(programpath(t.g, "\\saves\\n")));
+    EXPECT_TRUE(t.fake.fs.exists(writablepath(t.g, "\\saves\\n")));
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(TypedCharacters, FunctionAndKeypadKeysNeverJumpOrType) {
     t.fake.ev.press(vk::f2);
     t.fake.ev.press(96, 0, "0");  // keypad 0, which shares its code with the back quote
     t.fake.ev.press(vk::enter);
-    EXPECT_EQ(choosefile(t.g, programpath(t.g, "\\saves\\")), programpath(t.g, "\\saves\\0"));
+    EXPECT_EQ(choosefile(t.g, writablepath(t.g, "\\saves\\")), writablepath(t.g, "\\saves\\0"));
 }
 
 TEST(TypedCharacters, AFreshStoreJumpsToItemOneToo) {
