@@ -17,7 +17,9 @@
 #include "audio/cues.h"
 #include "content/missionfile.h"
 #include "content/unitfile.h"
-#include "platform/fake/fake.h"
+#include "platform/headless.h"
+#include "platform/posix/files.h"
+#include "platform/posix/disk.h"
 #include "shell/game.h"
 
 namespace {
@@ -155,21 +157,15 @@ void listprices(const Game& g) {
     }
 }
 
-std::string ownfolder(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path().string();
-}
-
 int check(const FileRoots& roots, bool prices) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(roots.content.front(), ec)) {
+    if (!std::filesystem::is_directory(native_path(roots.content.front()), ec)) {
         std::cout << roots.content.front() << ": no such folder\n";
         return 2;
     }
-    FakePlatform fake(roots);
-    auto game = std::make_unique<Game>(fake);
+    // The system's real file back end, as the game reads the files.
+    std::unique_ptr<Platform> platform = make_headless_platform(roots);
+    auto game = std::make_unique<Game>(*platform);
     Game& g = *game;
     Findings out;
     // The longest first, so a player's folder inside another content folder is cut as a whole.
@@ -209,5 +205,5 @@ int main(int argc, char** argv) {
         return args.size() > 1 ? 2 : 0;
     }
     if (!args.empty()) return check(FileRoots{{args[0]}, args[0]}, prices);
-    return check(posix_file_roots(ownfolder(argv[0]), GM_DATA_RELATIVE), prices);
+    return check(posix_file_roots(executable_folder(), GM_DATA_RELATIVE), prices);
 }

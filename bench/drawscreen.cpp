@@ -76,7 +76,9 @@ BENCHMARK(BM_DrawscreenFakeCanvas)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})-
 
 void BM_DrawscreenSdlWindow(benchmark::State& state) {
     std::string error;
-    auto platform = make_sdl_platform(BackEnds{}, error);
+    BackEnds back_ends;
+    back_ends.font_path = GM_FONT_PATH;
+    auto platform = make_sdl_platform(back_ends, error);
     if (!platform) {
         state.SkipWithError(("no window: " + error).c_str());
         return;

@@ -1,4 +1,4 @@
-// The real platform for this machine: an SDL2 window, SDL2_mixer sound and a speech-dispatcher voice.
+// The real platform: an SDL2 window and SDL2_mixer sound, with the speech and files of the target system.
 #pragma once
 
 #include <functional>
@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/roots.h"
+
+struct SDL_Window;
 
 namespace gm {
 
@@ -16,13 +19,22 @@ struct BackEnds {
     std::function<std::unique_ptr<MediaChannels>(std::function<void(int channel)>)> media;
     std::function<std::unique_ptr<SoundBuffers>()> sounds;
     std::function<std::unique_ptr<Voice>(std::string& error)> voice;
+    // A screen reader's interface (speech mode 3), speaking about the given window; null when none answers.
+    std::function<std::unique_ptr<ScreenReader>(SDL_Window* window)> screen_reader;
+    // Sends a key as the keyboard would, to whatever listens to the keyboard; empty: into our own queue.
+    std::function<void(int keycode, bool down)> send_key;
+    // Where the content is read and the files are written; left empty, everything is beside the executable.
+    FileRoots roots;
+    // The font the picture's texts are drawn with; without it the texts are left out.
+    std::string font_path;
 };
 
 // Opens the window with the given back ends. Null, with a reason, when no window can be made at all.
 // SDL keeps one window per process here: make one platform at a time.
 std::unique_ptr<Platform> make_sdl_platform(const BackEnds& back_ends, std::string& error);
 
-// The window with the SDL2_mixer sound and the speech-dispatcher voice.
+// The window with the back ends of the system the program was built for (platform/linux/system.cpp or
+// platform/windows/system.cpp, chosen by the build).
 std::unique_ptr<Platform> make_real_platform(std::string& error);
 
 }  // namespace gm

@@ -1,80 +1,84 @@
-// Files and folders on a POSIX file system.
+// Files and folders on the system's file system, through std::filesystem; the few operations each
+// system does its own way are in disk.h.
 #include "platform/posix/files.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
+#include "platform/posix/disk.h"
 #include "platform/posix/text.h"
 
 namespace gm {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool is_dir(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool is_dir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
 }
 
-bool is_file(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool is_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
 }
 
-std::string match_in(const std::string& dir, const std::string& part) {
-    DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-    if (!d) return part;
-    std::string found = part;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, part.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+bool same_letters(const std::string& a, const std::string& b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+
+// The entry of `dir` named `part` in any letter case; `part` itself when none is.
+fs::path match_in(const fs::path& dir, const fs::path& part) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    const std::string wanted = utf8_path(part);
+    for (; !ec && it != end; it.increment(ec)) {
+        fs::path name = it->path().filename();
+        if (same_letters(utf8_path(name), wanted)) return name;
     }
-    ::closedir(d);
-    return found;
+    return part;
 }
 
 std::optional<std::vector<std::string>> list(const std::string& folder, bool folders) {
-    std::string dir = real_path(folder);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return std::nullopt;
+    const fs::path dir = native_path(real_path(folder));
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return std::nullopt;
     std::vector<std::string> names;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        // The entry's own type saves a stat per file; a unit folder holds dozens of sounds.
-        bool dir_entry =
-            e->d_type == DT_DIR || ((e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) && is_dir(dir + "/" + n));
-        if (dir_entry == folders) names.push_back(n);
+    for (; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        // The entry's own type saves a stat per file where the system gives it; a unit folder holds
+        // dozens of sounds.
+        std::error_code type_ec;
+        bool dir_entry = it->is_directory(type_ec);
+        if (dir_entry == folders) names.push_back(utf8_path(it->path().filename()));
     }
-    ::closedir(d);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // A file made anew (a saved game, the settings) is synced, because it is about to be renamed over the
 // one it replaces; an appended log line only has to leave the process at once.
-bool write_all(const std::string& path, const std::vector<std::string>& lines, const char* mode, bool sync) {
-    std::FILE* f = std::fopen(real_path(path).c_str(), mode);
-    if (!f) return false;
-    bool ok = true;
+bool write_all(const std::string& path, const std::vector<std::string>& lines, bool append, bool sync) {
+    std::string bytes;
     for (const auto& l : lines) {
-        if (std::fwrite(l.data(), 1, l.size(), f) != l.size() || std::fwrite("\r\n", 1, 2, f) != 2) ok = false;
+        bytes += l;
+        bytes += "\r\n";
     }
-    if (std::fflush(f) != 0) ok = false;
-    if (sync && ::fsync(::fileno(f)) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+    return write_bytes(real_path(path), bytes, append, sync);
 }
 
 }  // namespace
@@ -85,22 +89,17 @@ std::string real_path(const std::string& stored) {
         if (c == '\\') c = '/';
         if (!(c == '/' && !clean.empty() && clean.back() == '/')) clean += c;  // "folder\" + "\unit.txt"
     }
-    if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-    struct stat st {};
-    if (clean.empty() || ::stat(clean.c_str(), &st) == 0) return clean;
-    bool absolute = clean[0] == '/';
-    std::string out = absolute ? "" : ".";
-    size_t i = absolute ? 1 : 0;
-    while (i < clean.size()) {
-        size_t j = clean.find('/', i);
-        if (j == std::string::npos) j = clean.size();
-        std::string part = clean.substr(i, j - i);
-        std::string next = out + "/" + part;
-        if (::stat(next.c_str(), &st) != 0) next = out + "/" + match_in(out.empty() ? "/" : out, part);
-        out = next;
-        i = j + 1;
+    if (clean.size() > 1 && clean.back() == '/' && clean[clean.size() - 2] != ':') clean.pop_back();
+    if (clean.empty() || present(native_path(clean))) return clean;
+    const fs::path whole = native_path(clean);
+    fs::path out = whole.root_path();
+    for (const fs::path& part : whole.relative_path()) {
+        fs::path next = out / part;
+        if (!present(next)) next = out / match_in(out.empty() ? fs::path(".") : out, part);
+        out = std::move(next);
     }
-    return absolute ? out : out.substr(2);
+    const std::u8string generic = out.generic_u8string();
+    return std::string(generic.begin(), generic.end());
 }
 
 std::optional<std::vector<std::string>> PosixFiles::list_subfolders(const std::string& folder) {
@@ -111,20 +110,17 @@ std::optional<std::vector<std::string>> PosixFiles::list_files(const std::string
     return list(folder, false);
 }
 
-bool PosixFiles::exists(const std::string& path) { return is_file(real_path(path)); }
+bool PosixFiles::exists(const std::string& path) { return is_file(native_path(real_path(path))); }
 
 std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string& path) {
-    std::string rp = real_path(path);
+    const fs::path rp = native_path(real_path(path));
     if (!is_file(rp)) return std::nullopt;
-    std::FILE* f = std::fopen(rp.c_str(), "rb");
-    if (!f) return std::nullopt;
+    std::ifstream in(rp, std::ios::binary);
+    if (!in) return std::nullopt;
     std::string data;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) data.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
     return text_lines(std::move(data));
 }
 
@@ -137,44 +133,47 @@ void PosixFiles::prepare(const std::string& path) {
     if (target.compare(0, root.size(), root) != 0 || (target.size() > root.size() && target[root.size()] != '/'))
         return;
     std::error_code ec;
-    std::filesystem::create_directories(root, ec);
-    writable_made_ = is_dir(root);
+    fs::create_directories(native_path(root), ec);
+    writable_made_ = is_dir(native_path(root));
 }
 
 bool PosixFiles::write_lines(const std::string& path, const std::vector<std::string>& lines) {
     prepare(path);
-    return write_all(path, lines, "wb", true);
+    return write_all(path, lines, false, true);
 }
 
 bool PosixFiles::append_lines(const std::string& path, const std::vector<std::string>& lines) {
     prepare(path);
-    return write_all(path, lines, "ab", false);
+    return write_all(path, lines, true, false);
 }
 
 bool PosixFiles::make_folder(const std::string& path) {
     prepare(path);
-    std::string rp = real_path(path);
-    return is_dir(rp) || ::mkdir(rp.c_str(), 0777) == 0;
+    const fs::path rp = native_path(real_path(path));
+    std::error_code ec;
+    return is_dir(rp) || fs::create_directory(rp, ec);
 }
 
 bool PosixFiles::rename_file(const std::string& from, const std::string& to) {
     prepare(to);
-    return std::rename(real_path(from).c_str(), real_path(to).c_str()) == 0;
+    return replace_file(real_path(from), real_path(to));
 }
 
-bool PosixFiles::remove_file(const std::string& path) { return std::remove(real_path(path).c_str()) == 0; }
+bool PosixFiles::remove_file(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(native_path(real_path(path)), ec);
+}
 
 FileRoots posix_file_roots(const std::string& program_folder, const std::string& data_relative) {
-    namespace fs = std::filesystem;
     RootFacts facts;
     facts.program_folder = program_folder;
-    facts.program_has_content =
-        is_dir(real_path(program_folder + "/Units")) || is_dir(real_path(program_folder + "/Missions"));
-    facts.program_writable = ::access(program_folder.c_str(), W_OK) == 0;
+    facts.program_has_content = is_dir(native_path(real_path(program_folder + "/Units"))) ||
+                                is_dir(native_path(real_path(program_folder + "/Missions")));
+    facts.program_writable = folder_writable(program_folder);
     if (!data_relative.empty()) {
         std::error_code ec;
-        fs::path root = fs::weakly_canonical(fs::path(program_folder) / data_relative, ec);
-        if (!ec && is_dir(root.string())) facts.data_root = root.string();
+        fs::path root = fs::weakly_canonical(native_path(program_folder) / native_path(data_relative), ec);
+        if (!ec && is_dir(root)) facts.data_root = utf8_path(root);
     }
     facts.player_folder = xdg_player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return choose_roots(facts);

@@ -1,4 +1,4 @@
-// Files and folders on a POSIX file system, with the game's stored names mapped to real paths.
+// Files and folders on the system's file system (POSIX or Windows), stored names mapped to real paths.
 #pragma once
 
 #include <string>
@@ -37,7 +37,7 @@ private:
 // the XDG rules.
 FileRoots posix_file_roots(const std::string& program_folder, const std::string& data_relative);
 
-// The real path of a stored name: "\" becomes "/", and each part that does not exist as written is
+// The real path of a stored name (UTF-8): "\" becomes "/", and each part that does not exist as written is
 // matched in any letter case (content is authored on systems that ignore case). A part that matches
 // nothing is kept as written, so new files are created under the name given.
 std::string real_path(const std::string& stored);

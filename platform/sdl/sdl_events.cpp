@@ -89,6 +89,7 @@ void SdlEvents::start_timer(int id, int milliseconds) {
 }
 
 void SdlEvents::inject_key(int keycode, bool down) {
+    if (send_key_) return send_key_(keycode, down);
     SDL_Event e{};
     e.type = type_of(injected_key);
     e.user.code = keycode;

@@ -24,6 +24,8 @@ public:
     bool wait(Event& out, int timeout_ms) override;
     void start_timer(int id, int milliseconds) override;
     void inject_key(int keycode, bool down) override;
+    // Keys injected from now on go to the system's keyboard input instead of our own queue.
+    void send_keys_with(std::function<void(int keycode, bool down)> send) { send_key_ = std::move(send); }
     void quit() override;
 
     // Hands the news of a finished channel to the main thread; callable from any thread.
@@ -31,6 +33,7 @@ public:
     bool closed() const { return closed_; }
 
 private:
+    std::function<void(int, bool)> send_key_;
     // Our own SDL event types: posted from timer and audio threads, or by the game itself.
     enum Kind { timer_fired, injected_key, channel_end, kind_count };
 

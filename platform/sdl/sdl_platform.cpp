@@ -1,32 +1,24 @@
 // The SDL platform: the window and its title, the clock, the random source, and the services put together.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <unistd.h>
 
-#include <climits>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <random>
 
-#include "platform/mixer/mixer.h"
+#include "platform/posix/disk.h"
 #include "platform/posix/files.h"
 #include "platform/real.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_events.h"
-#include "platform/speechd/speechd_voice.h"
 
 namespace gm {
 
 namespace {
 
 constexpr int kClientWidth = 972, kClientHeight = 703;
-// The way from the program folder to the installed content pack, set by the build from its install
-// folders. A program that was never installed finds nothing there and keeps its files beside it.
-#ifndef GM_DATA_RELATIVE
-#define GM_DATA_RELATIVE ""
-#endif
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kFontPixels = 11;  // status lines are 13 pixels apart
 
 class SdlWindow : public Window {
@@ -49,16 +41,22 @@ public:
     std::string date_mdy() override { return format("%m-%d-%Y"); }
     std::string time_hms() override { return format("%H:%M:%S"); }
     double seconds_since_midnight() override {
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        std::tm t = local(ts.tv_sec);
-        return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + ts.tv_nsec / 1e9;
+        using namespace std::chrono;
+        const auto now = system_clock::now();
+        const std::time_t whole = system_clock::to_time_t(now);
+        const double fraction = duration<double>(now - system_clock::from_time_t(whole)).count();
+        std::tm t = local(whole);
+        return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + std::max(0.0, fraction);
     }
 
 private:
     static std::tm local(std::time_t when) {
         std::tm t{};
+#ifdef _WIN32
+        localtime_s(&t, &when);
+#else
         localtime_r(&when, &t);
+#endif
         return t;
     }
     static std::string format(const char* how) {
@@ -105,15 +103,6 @@ public:
     int status(int) override { return -1; }
 };
 
-std::string executable_folder() {
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string path(buf, static_cast<std::size_t>(n));
-    std::size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // SDL itself, with the window, renderer and font; torn down in the reverse order of making.
 struct SdlSession {
     bool sdl = false, ttf = false;
@@ -129,7 +118,7 @@ struct SdlSession {
         if (sdl) SDL_Quit();
     }
 
-    bool open(std::string& error) {
+    bool open(const std::string& font_path, std::string& error) {
         // SDL's software renderer straight onto the X server's shared memory: the picture is small
         // and changes a few cells per key, while bringing up OpenGL costs tens of milliseconds of
         // start-up (and a thread per core under a software GL). The environment may still choose.
@@ -154,7 +143,7 @@ struct SdlSession {
         if (!renderer) return fail(error, "Nothing can be drawn in the window: ");
         // Without the font the game still runs and speaks; only the texts in the picture are missing.
         ttf = TTF_Init() == 0;
-        if (ttf) font = TTF_OpenFont(kFontPath, kFontPixels);
+        if (ttf && !font_path.empty()) font = TTF_OpenFont(font_path.c_str(), kFontPixels);
         return true;
     }
 
@@ -180,8 +169,10 @@ public:
           canvas_(session_->window, session_->renderer, session_->font),
           events_(session_->window, canvas_),
           window_(session_->window, events_),
-          files_(posix_file_roots(executable_folder(), GM_DATA_RELATIVE)),
-          voice_factory_(b.voice) {
+          files_(b.roots.content.empty() ? FileRoots{{executable_folder()}, executable_folder()} : b.roots),
+          voice_factory_(b.voice),
+          reader_factory_(b.screen_reader) {
+        if (b.send_key) events_.send_keys_with(b.send_key);
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();
         if (b.sounds) sounds_ = b.sounds();
@@ -213,8 +204,9 @@ public:
         return voice_factory_(error);
     }
 
-    // No screen reader on this system offers a programming interface to speak through.
-    std::unique_ptr<ScreenReader> create_screen_reader() override { return nullptr; }
+    std::unique_ptr<ScreenReader> create_screen_reader() override {
+        return reader_factory_ ? reader_factory_(session_->window) : nullptr;
+    }
 
 private:
     std::unique_ptr<SdlSession> session_;  // first made, last gone
@@ -225,6 +217,7 @@ private:
     LocalClock clock_;
     TwisterRandom random_;
     std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
+    std::function<std::unique_ptr<ScreenReader>(SDL_Window*)> reader_factory_;
     std::unique_ptr<MediaChannels> media_;
     std::unique_ptr<SoundBuffers> sounds_;
 };
@@ -233,17 +226,13 @@ private:
 
 std::unique_ptr<Platform> make_sdl_platform(const BackEnds& back_ends, std::string& error) {
     auto session = std::make_unique<SdlSession>();
-    if (!session->open(error)) return nullptr;
+    if (!session->open(back_ends.font_path, error)) return nullptr;
     auto platform = std::make_unique<SdlPlatform>(std::move(session), back_ends);
     if (!platform->ready()) {
         error = std::string("The window's picture could not be made: ") + SDL_GetError();
         return nullptr;
     }
     return platform;
-}
-
-std::unique_ptr<Platform> make_real_platform(std::string& error) {
-    return make_sdl_platform(BackEnds{make_mixer_media, make_mixer_sounds, make_speechd_voice}, error);
 }
 
 }  // namespace gm

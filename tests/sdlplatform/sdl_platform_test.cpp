@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         BackEnds b;
+        b.font_path = GM_FONT_PATH;
         b.media = [this](std::function<void(int)> n) {
             auto m = std::make_unique<NotifierMedia>(std::move(n));
             media = m.get();

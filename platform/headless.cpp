@@ -1,0 +1,157 @@
+// A platform with the system's real files and nothing else: for tools that read content without a window.
+#include "platform/headless.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "platform/posix/disk.h"
+#include "platform/posix/files.h"
+
+namespace gm {
+
+namespace {
+
+class NoWindow : public Window {
+public:
+    std::string title() override { return title_; }
+    bool set_title(const std::string& utf8) override {
+        title_ = utf8;
+        return true;
+    }
+
+private:
+    std::string title_;
+};
+
+// Keeps only the sizes of pictures, which is all a content tool needs to know of them.
+class SizesCanvas : public Canvas {
+public:
+    int client_width() override { return 0; }
+    int client_height() override { return 0; }
+    void clear(Rgb) override {}
+    void fill_rect(int, int, int, int, Rgb) override {}
+    void outline_rect(int, int, int, int, Rgb) override {}
+    void text(int, int, const std::string&, Rgb) override {}
+    void present() override {}
+    int create_picture(int width, int height) override {
+        if (width < 0 || height < 0) return -1;
+        sizes_[next_] = {width, height};
+        return next_++;
+    }
+    // An uncompressed 24-bit BMP whose pixels are all in the file, as the game's pictures are made.
+    int load_bmp(const std::string& path) override {
+        std::ifstream in(native_path(real_path(path)), std::ios::binary);
+        std::string d(54, '\0');
+        if (!in.read(d.data(), 54) || d[0] != 'B' || d[1] != 'M') return -1;
+        auto u32 = [&](std::size_t o) {
+            std::uint32_t v = 0;
+            for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[o + static_cast<std::size_t>(i)]);
+            return v;
+        };
+        const std::uint64_t off = u32(10);
+        const int w = static_cast<int>(u32(18));
+        const int h = std::abs(static_cast<int>(u32(22)));
+        const int bpp = static_cast<unsigned char>(d[28]) | static_cast<unsigned char>(d[29]) << 8;
+        if (bpp != 24 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return -1;
+        const std::uint64_t row = (static_cast<std::uint64_t>(w) * 3 + 3) & ~std::uint64_t{3};
+        in.seekg(0, std::ios::end);
+        if (off + row * static_cast<std::uint64_t>(h) > static_cast<std::uint64_t>(in.tellg())) return -1;
+        return create_picture(w, h);
+    }
+    bool set_picture_width(int picture, int width) override {
+        auto it = sizes_.find(picture);
+        if (it == sizes_.end() || width < 0) return false;
+        it->second.first = width;
+        return true;
+    }
+    bool copy_block(int from, int, int, int, int, int to, int, int) override {
+        return sizes_.count(from) && sizes_.count(to);
+    }
+    bool draw_block(int from, int, int, int, int, int, int) override { return sizes_.count(from) > 0; }
+    void free_picture(int picture) override { sizes_.erase(picture); }
+
+private:
+    std::map<int, std::pair<int, int>> sizes_;
+    int next_ = 0;
+};
+
+class NoEvents : public Events {
+public:
+    bool poll(Event&) override { return false; }
+    bool wait(Event&, int) override { return false; }
+    void start_timer(int, int) override {}
+    void inject_key(int, bool) override {}
+    void quit() override {}
+};
+
+class NoClock : public Clock {
+public:
+    std::string date_mdy() override { return "01-01-2000"; }
+    std::string time_hms() override { return "00:00:00"; }
+    double seconds_since_midnight() override { return 0; }
+};
+
+class NoRandom : public Random {
+public:
+    void seed(double) override {}
+    double next() override { return 0; }
+};
+
+class NoMedia : public MediaChannels {
+public:
+    bool open(int, const std::string&) override { return false; }
+    bool play(int) override { return false; }
+    bool stop(int) override { return false; }
+    std::optional<double> position(int) override { return std::nullopt; }
+    std::optional<double> duration(int) override { return std::nullopt; }
+};
+
+class NoSounds : public SoundBuffers {
+public:
+    std::vector<std::string> devices() override { return {}; }
+    bool open_device(int, std::string& error) override {
+        error = "No sound output is available.";
+        return false;
+    }
+    bool load(int, const std::string&) override { return false; }
+    bool play(int, bool) override { return false; }
+    int status(int) override { return -1; }
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(const FileRoots& roots) : files_(roots) {}
+    Window& window() override { return window_; }
+    Canvas& canvas() override { return canvas_; }
+    Events& events() override { return events_; }
+    Files& files() override { return files_; }
+    Clock& clock() override { return clock_; }
+    Random& random() override { return random_; }
+    MediaChannels& media() override { return media_; }
+    SoundBuffers& sounds() override { return sounds_; }
+    std::unique_ptr<Voice> create_voice(std::string& error) override {
+        error = "No system voice is available.";
+        return nullptr;
+    }
+    std::unique_ptr<ScreenReader> create_screen_reader() override { return nullptr; }
+
+private:
+    NoWindow window_;
+    SizesCanvas canvas_;
+    NoEvents events_;
+    PosixFiles files_;
+    NoClock clock_;
+    NoRandom random_;
+    NoMedia media_;
+    NoSounds sounds_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_headless_platform(const FileRoots& roots) {
+    return std::make_unique<HeadlessPlatform>(roots);
+}
+
+}  // namespace gm

@@ -1,0 +1,26 @@
+// The few file operations that each system does its own way; everything else about files is shared.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace gm {
+
+// A path as the game holds it (UTF-8) and as the system's file functions take it (UTF-16 on Windows).
+std::filesystem::path native_path(const std::string& utf8);
+std::string utf8_path(const std::filesystem::path& path);
+
+// Writes the bytes to the file, made anew or appended to; with `sync` they are on the disk before
+// this returns (the file is about to replace another).
+bool write_bytes(const std::string& path, const std::string& bytes, bool append, bool sync);
+
+// Moves `from` over `to`, replacing it in one step.
+bool replace_file(const std::string& from, const std::string& to);
+
+// Whether this process may make files in the folder.
+bool folder_writable(const std::string& folder);
+
+// The folder that holds the running executable, without a trailing separator.
+std::string executable_folder();
+
+}  // namespace gm

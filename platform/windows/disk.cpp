@@ -1,0 +1,61 @@
+// The system's own file operations on Windows: every path goes through the wide (UTF-16) functions.
+#include "platform/posix/disk.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace gm {
+
+std::filesystem::path native_path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8_path(const std::filesystem::path& path) {
+    std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+bool write_bytes(const std::string& path, const std::string& bytes, bool append, bool sync) {
+    const std::wstring wide = native_path(path).wstring();
+    HANDLE h = ::CreateFileW(wide.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        ok = ::WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+        done += written;
+    }
+    if (sync && ok) ok = ::FlushFileBuffers(h) != 0;
+    if (!::CloseHandle(h)) ok = false;
+    return ok;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(native_path(from).wstring().c_str(), native_path(to).wstring().c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool folder_writable(const std::string& folder) { return ::_waccess(native_path(folder).wstring().c_str(), 2) == 0; }
+
+std::string executable_folder() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return ".";
+        if (n < buf.size()) {
+            buf.resize(n);
+            break;
+        }
+        if (buf.size() > 32768) return ".";
+        buf.resize(buf.size() * 2);
+    }
+    return utf8_path(std::filesystem::path(buf).parent_path());
+}
+
+}  // namespace gm

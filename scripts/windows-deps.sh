@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the Windows libraries (FreeType, SDL2, SDL2_mixer, SDL2_ttf, googletest) from Debian's source
+# packages into a cache outside the clone, once per set of versions and flags; prints the prefix.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${GM_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/grindlemoor-win}
+toolchain=$root/cmake/mingw-w64.cmake
+jobs=${GM_JOBS:-$(nproc)}
+
+# Source package, the upstream version we build, and its CMake flags, in build order.
+pkgs=(freetype libsdl2 libsdl2-mixer libsdl2-ttf googletest)
+declare -A version=([freetype]=2.12.1 [libsdl2]=2.26.5 [libsdl2-mixer]=2.6.2 [libsdl2-ttf]=2.20.1
+                    [googletest]=1.12.1)
+declare -A flags=(
+  [freetype]="-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON -DBUILD_SHARED_LIBS=OFF"
+  [libsdl2]="-DSDL_TEST=OFF -DSDL_STATIC=OFF"
+  [libsdl2-mixer]="-DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF"
+  [libsdl2-ttf]="-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF"
+  [googletest]="-DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF"
+)
+
+# The key: everything that changes what lands in the prefix.
+key=$({
+  for p in "${pkgs[@]}"; do echo "$p ${version[$p]} ${flags[$p]}"; done
+  x86_64-w64-mingw32-g++-posix --version | head -1
+  cmake --version | head -1
+  cat "$toolchain"
+  echo recipe 1
+} | sha256sum | cut -c1-16)
+dir=$cache/$key
+prefix=$dir/prefix
+
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+# The stamp is written last: without it the folder is a half-built leftover and is built again.
+if [ -f "$dir/complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$dir"
+mkdir -p "$dir/src" "$dir/build" "$dir/apt/lists/partial"
+echo "Building the Windows libraries into $dir (once for these versions and flags)" >&2
+
+# A private apt source list with deb-src lines for the archives this machine already uses.
+list=$dir/apt/sources.list
+: >"$list"
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] || continue
+  awk -v out="$list" '
+    function flush() { if (uris != "") { n = split(uris, u, " "); m = split(suites, s, " ");
+        for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+          print "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] " u[i] " " s[j] " " comps >> out }
+      uris = ""; suites = ""; comps = "" }
+    /^[ \t]*$/ { flush(); next }
+    /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
+    /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
+    /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
+    END { flush() }' "$f"
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] || continue
+  grep -E '^deb[[:space:]]' "$f" | sed -E 's/^deb[[:space:]]/deb-src /' >>"$list" || true
+done
+[ -s "$list" ] || { echo "No apt sources found to take the source packages from" >&2; exit 1; }
+apt_opts=(-o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts=/dev/null
+          -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache="$dir/apt/cache" -o Debug::NoLocking=1)
+mkdir -p "$dir/apt/cache/archives/partial"
+apt-get "${apt_opts[@]}" -q update >&2
+
+for p in "${pkgs[@]}"; do
+  mkdir -p "$dir/src/$p"
+  (cd "$dir/src/$p" && apt-get "${apt_opts[@]}" -q source --download-only "$p" >&2)
+  dsc=$(ls "$dir/src/$p"/*.dsc | head -1)
+  got=$(sed -n 's/^Version: //p' "$dsc" | sed -E 's/^[0-9]+://; s/[-+~].*$//')
+  if [ "$got" != "${version[$p]}" ]; then
+    echo "Debian's $p is $got, not ${version[$p]}: update the versions in $0" >&2
+    exit 1
+  fi
+  dpkg-source -x "$dsc" "$dir/src/$p/tree" >&2
+  # shellcheck disable=SC2086
+  cmake -S "$dir/src/$p/tree" -B "$dir/build/$p" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DGM_WIN_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release ${flags[$p]} >&2
+  cmake --build "$dir/build/$p" -j "$jobs" >&2
+  cmake --install "$dir/build/$p" >&2
+done
+
+rm -rf "$dir/build" "$dir/src" "$dir/apt"
+touch "$dir/complete"
+echo "$prefix"
