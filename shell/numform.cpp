@@ -1,9 +1,6 @@
 // Number texts for messages and the one-value-a-line data files.
 #include "shell/numform.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -34,12 +31,6 @@ std::string trim_blanks(const std::string& s) {
     while (b < e && blank(s[b])) ++b;
     while (e > b && blank(s[e - 1])) --e;
     return s.substr(b, e - b);
-}
-
-// Reading must not depend on the process locale either: a full stop is the decimal separator everywhere.
-locale_t c_numbers() {
-    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
 }
 
 }  // namespace
@@ -94,9 +85,21 @@ std::optional<double> readnumber(const std::string& text) {
         if (expdigits == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
-    double v = c_numbers() ? strtod_l(t.c_str(), nullptr, c_numbers()) : std::strtod(t.c_str(), nullptr);
+    // from_chars reads with a full stop whatever the process locale, on every system.
+    const bool negative = t[0] == '-';
+    const char* first = t.data() + (t[0] == '+' || t[0] == '-' ? 1 : 0);
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, t.data() + n, v);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold is zero, as strtod reads it; too large is no number.
+        const bool tiny = t.find("e-") != std::string::npos || t.find("E-") != std::string::npos;
+        if (!tiny) return std::nullopt;
+        v = 0;
+    } else if (ec != std::errc() || end != t.data() + n) {
+        return std::nullopt;
+    }
     if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    return negative ? -v : v;
 }
 
 }  // namespace gm

@@ -1,15 +1,15 @@
 // The recording stand-ins for tests.
 #include "platform/fake/fake.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+
+#include "platform/posix/disk.h"
 
 namespace gm {
 
@@ -428,11 +428,19 @@ std::vector<std::string> FakePlatform::lines(const std::string& prefix) const {
 // ---- temporary folders
 
 TempFolder::TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "grindlemoor-test-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = buf.data();
+    // A name nobody else holds: made with create_directory, which fails on one that exists.
+    static std::random_device entropy;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, "grindlemoor-test-%08x%08x", entropy(), entropy());
+        std::error_code ec;
+        if (std::filesystem::create_directory(base / name, ec)) {
+            path_ = utf8_path(base / name);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempFolder::~TempFolder() {

@@ -1,6 +1,7 @@
 // The system voice on Windows: SAPI 5's ISpVoice, its rate and volume scales taken as they are.
+#include <windows.h>
+// initguid.h before sapi.h: it makes sapi.h define CLSID_SpVoice and IID_ISpVoice here, not only declare them.
 #include <initguid.h>
-// initguid.h first: it makes sapi.h define CLSID_SpVoice and IID_ISpVoice here, not only declare them.
 #include <sapi.h>
 
 #include <cstdio>

@@ -80,6 +80,7 @@ std::unique_ptr<ScreenReader> make_jaws() {
 // missing from older systems (and from wine), where this way of speaking is simply absent.
 // Values from Microsoft's documentation of the NotificationKind and NotificationProcessing enums.
 constexpr int kNotificationKindOther = 4;
+constexpr long kUiaRootObjectId = -25;  // WM_GETOBJECT's object id for UI Automation
 constexpr int kProcessingAll = 2, kProcessingMostRecent = 3;
 using RaiseNotification = HRESULT(WINAPI*)(IRawElementProviderSimple*, int kind, int processing, BSTR text, BSTR id);
 using ReturnProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
@@ -96,6 +97,7 @@ struct Uia {
 class WindowProvider : public IRawElementProviderSimple {
 public:
     WindowProvider(HWND hwnd, HostProvider host) : hwnd_(hwnd), host_(host) {}
+    virtual ~WindowProvider() = default;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
@@ -149,7 +151,7 @@ struct Hook {
 } g_hook;
 
 LRESULT CALLBACK hooked(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_GETOBJECT && static_cast<long>(lp) == UiaRootObjectId && g_hook.provider)
+    if (msg == WM_GETOBJECT && static_cast<long>(lp) == kUiaRootObjectId && g_hook.provider)
         return g_hook.answer(hwnd, wp, lp, g_hook.provider);
     return ::CallWindowProcW(g_hook.previous, hwnd, msg, wp, lp);
 }
@@ -184,15 +186,20 @@ private:
     WindowProvider* provider_;
 };
 
+template <typename F>
+F look_up(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
 std::unique_ptr<ScreenReader> make_uia(HWND hwnd) {
     BOOL running = FALSE;
     if (!hwnd || !::SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) || !running) return nullptr;
     HMODULE core = ::LoadLibraryW(L"uiautomationcore.dll");  // kept loaded for the process
     if (!core) return nullptr;
     Uia uia;
-    uia.raise = reinterpret_cast<RaiseNotification>(::GetProcAddress(core, "UiaRaiseNotificationEvent"));
-    uia.answer = reinterpret_cast<ReturnProvider>(::GetProcAddress(core, "UiaReturnRawElementProvider"));
-    uia.host = reinterpret_cast<HostProvider>(::GetProcAddress(core, "UiaHostProviderFromHwnd"));
+    uia.raise = look_up<RaiseNotification>(core, "UiaRaiseNotificationEvent");
+    uia.answer = look_up<ReturnProvider>(core, "UiaReturnRawElementProvider");
+    uia.host = look_up<HostProvider>(core, "UiaHostProviderFromHwnd");
     if (!uia.raise || !uia.answer || !uia.host) return nullptr;
     return std::make_unique<UiaReader>(hwnd, uia);
 }

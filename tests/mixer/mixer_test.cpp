@@ -1,4 +1,5 @@
 // The SDL2_mixer back end on SDL's silent audio driver: channel semantics, overlap, failing quietly.
+#include "tests/support/env.h"
 #include "platform/mixer/mixer.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ private:
 
 class MixerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    static void SetUpTestSuite() { test::set_env("SDL_AUDIODRIVER", "dummy", false); }
 
     void SetUp() override {
         sounds = make_mixer_sounds();

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/env.h"
 #include "audio/cues.h"
 #include "platform/fake/fake.h"
 #include "platform/posix/files.h"
@@ -258,7 +259,7 @@ std::string brokeninvariant(const Game& g) {
 // a folder in memory, where there is one, keeps a million keys quick.
 void prefermemoryfolder() {
     std::error_code ec;
-    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) setenv("TMPDIR", "/dev/shm", 0);
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) test::set_env("TMPDIR", "/dev/shm", false);
 }
 
 TEST(Monkey, AMillionRandomKeysBreakNothing) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "tests/support/env.h"
 #include "platform/fake/fake.h"
 #include "platform/real.h"
 #include "platform/sdl/sdl_canvas.h"
@@ -32,7 +33,7 @@ constexpr int kPatienceMs = 5000;
 class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        test::set_env("SDL_VIDEODRIVER", "dummy");
         BackEnds b;
         b.font_path = GM_FONT_PATH;
         b.media = [this](std::function<void(int)> n) {
