@@ -11,12 +11,12 @@
 #include <random>
 #include <sstream>
 
-#include "tests/support/env.h"
 #include "audio/cues.h"
 #include "platform/fake/fake.h"
 #include "platform/posix/files.h"
 #include "shell/game.h"
 #include "shell/numform.h"
+#include "tests/support/env.h"
 
 namespace gm::test {
 namespace {
@@ -44,7 +44,8 @@ long keycount() {
 // it, and writes skip the flush to the disk, which a million keys cannot afford.
 class FencedFiles : public Files {
 public:
-    FencedFiles(PosixFiles& inner, std::string root) : inner_(inner), root_(std::move(root)) {}
+    FencedFiles(PosixFiles& inner, const std::string& root)
+        : inner_(inner), root_(std::filesystem::weakly_canonical(root).generic_string()) {}
     std::vector<std::string> content_folders() override { return inner_.content_folders(); }
     std::string writable_folder() override { return inner_.writable_folder(); }
     std::optional<std::vector<std::string>> list_subfolders(const std::string& f) override {
@@ -69,7 +70,7 @@ public:
 
 private:
     bool inside(const std::string& stored) {
-        std::string real = std::filesystem::weakly_canonical(real_path(stored)).string();
+        std::string real = std::filesystem::weakly_canonical(real_path(stored)).generic_string();
         if (real.rfind(root_ + "/", 0) == 0) return true;
         outside.push_back(stored);
         return false;
@@ -259,7 +260,8 @@ std::string brokeninvariant(const Game& g) {
 // a folder in memory, where there is one, keeps a million keys quick.
 void prefermemoryfolder() {
     std::error_code ec;
-    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) test::set_env("TMPDIR", "/dev/shm", false);
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec))
+        test::set_env("TMPDIR", "/dev/shm", false);
 }
 
 TEST(Monkey, AMillionRandomKeysBreakNothing) {

@@ -67,6 +67,7 @@ TEST(Roots, TheLogLineNamesEachFolder) {
               "Files: content from /usr/share/grindlemoor, then /h/gm; player files in /h/gm");
 }
 
+#ifndef _WIN32  // an installed layout under a prefix is Linux's; the Windows program keeps all in its folder
 // Sets an environment variable for the length of a test and puts the old value back.
 class Env {
 public:
@@ -111,6 +112,7 @@ TEST(Roots, TheRealLayoutIsRecognised) {
         EXPECT_EQ(readonly.writable, player);
     }
 }
+#endif
 
 // A fresh account has no ~/.local/share: the player's folder and its parents appear with the first
 // write into it, and not before; nothing outside it is made.
