@@ -1,6 +1,9 @@
 // Start-up: the log it leaves, how the welcome is delivered, and what a failing step does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "tests/shell/shell_fixture.h"
 
 namespace gm::test {
@@ -234,6 +237,32 @@ TEST(Startup, NoLogStillStarts) {
     form_load(t.g);
     EXPECT_EQ(t.fake.lines("say: "), (std::vector<std::string>{"debuglog.txt could not be created.", kWelcome}));
     EXPECT_EQ(t.g.menu.currentmenu, menu::main);
+}
+
+// An installed game: the content pack cannot be written, and the player's folder does not exist yet.
+// Start-up, a change of speech mode and a new game must write only there, and make it on the way.
+TEST(Startup, AnInstalledGameWritesOnlyInThePlayersFolder) {
+    namespace fs = std::filesystem;
+    TempFolder shipped, home;
+    for (const char* f : {"Units", "Missions", "sounds"}) fs::create_directories(fs::path(shipped.path()) / f);
+    const std::string player = home.path() + "/.local/share/grindlemoor";
+    ProbePlatform fake(FileRoots{{shipped.path(), player}, player});
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+
+    form_load(g);
+    speechkey(g, vk::tab, 0);
+    startusout(g);
+
+    auto log = fake.fs.read_lines(player + "/debuglog.txt");
+    ASSERT_TRUE(log && log->size() > 2);
+    EXPECT_EQ((*log)[1], "Files: content from " + shipped.path() + ", then " + player + "; player files in " + player);
+    for (const char* f : {"progress.ini", "Battlereport.txt"}) EXPECT_TRUE(fs::is_regular_file(player + "/" + f)) << f;
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(shipped.path()))
+        left.push_back(fs::relative(e.path(), shipped.path()).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Missions", "Units", "sounds"})) << "the game wrote into its content";
 }
 
 }  // namespace
