@@ -40,7 +40,9 @@ bool mp3load(Game& g, double channel, const std::string& file) {
 
 bool mp3play(Game& g, double channel) {
     auto ch = whole_channel(channel);
-    return ch && g.p.media().play(*ch);
+    if (!ch) return false;
+    if (*ch != 0) soundstarts(g);  // the music channel is no key's sound
+    return g.p.media().play(*ch);
 }
 
 bool mp3stop(Game& g, double channel) {

@@ -46,6 +46,7 @@ void wavload(Game& g, int slot, const std::string& file) { load_slot(g, slot, fi
 
 void wavplay(Game& g, int slot, int mode) {
     if (!valid_slot(slot) || !g.audio.dsound || (mode != 0 && mode != 1)) return;
+    soundstarts(g);
     g.p.sounds().play(slot, mode == 1);
 }
 

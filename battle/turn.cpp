@@ -77,7 +77,9 @@ void turnend(Game& g) {
         bf.List6.push_back(i < bf.List4.size() ? bf.List4[i] : std::string());
     }
     // A report file that cannot be written costs only the file; the lists above keep the turn.
-    g.p.files().append_lines(writablepath(g, kReportFile), bf.List1);
+    // Written once "Battle report" has been said: the player never waits for the disk.
+    afterspeech(g,
+                [&g, path = writablepath(g, kReportFile), lines = bf.List1] { g.p.files().append_lines(path, lines); });
 }
 
 void endturn(Game& g) {

@@ -1,13 +1,17 @@
 // The cost of a full repaint with every spot taken, on the default field (10 by 4) and the largest
-// (150 by 35), on the fake's software canvas and on the real SDL window.
+// (150 by 35), on the fake's software canvas and on the real SDL window; in the window also the old
+// repaint (every label of every cell drawn, unclipped) in the same run, with the ratio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "display/display.h"
 #include "platform/fake/fake.h"
 #include "platform/real.h"
 #include "shell/game.h"
+#include "shell/numform.h"
 
 namespace gm {
 namespace {
@@ -37,6 +41,53 @@ void crowd(Game& g, int spots, int paths) {
     }
 }
 
+void fullrepaint(Game& g) {
+    drawscreen(g);
+    repaint(g);
+}
+
+// The repaint as it was before cells were clipped: every text of every cell built and drawn, the
+// later cells' fills painting over what spilled out of the earlier ones.
+void oldrepaint(Game& g) {
+    Canvas& c = g.p.canvas();
+    const Battlefield& bf = g.bf;
+    c.clear({255, 255, 255});
+    double tw = static_cast<double>(c.client_width()) / bf.maxspots,
+           th = static_cast<double>(c.client_height()) / bf.pathcount;
+    auto px = [](double v) { return static_cast<int>(std::lround(v)); };
+    for (int s = 1; s <= bf.maxspots; ++s)
+        for (int p = 1; p <= bf.pathcount; ++p) {
+            double left = tw * (s - 1), top = th * (p - 1);
+            int x1 = px(left), y1 = px(top), x2 = px(tw * s - 1), y2 = px(th * p - 1);
+            c.fill_rect(x1, y1, x2, y2, {220, 220, 220});
+            c.outline_rect(x1, y1, x2, y2, {0, 0, 0});
+            const UnitType& u = g.units.unittypes[bf.occupant[p][s]];
+            c.draw_block(g.units.strip, 64 * u.picture, 0, 64, 64, x1 + 1, px(top + 80));
+            int drawn = 0;
+            const double amounts[] = {bf.fluffytile[p][s], bf.confusiontile[p][s], bf.angertile[p][s]};
+            const char* words[] = {" Fluffy]", " Confusion]", " Anger]"};
+            for (int k = 0; k < 3; ++k)
+                if (amounts[k] != 0)
+                    c.text(px(left + 20), px(top + 85 + 13 * drawn++), "[+" + numtext(amounts[k]) + words[k],
+                           {150, 150, 0});
+            Rgb pen = bf.occupantside[p][s] == 0 ? Rgb{0, 160, 0} : Rgb{255, 0, 0};
+            int x = px(left + 5);
+            c.text(x, px(top + 1), u.name, pen);
+            c.text(x, px(top + 14), numtext(bf.occupanthealth[p][s]) + "/" + std::to_string(u.health), pen);
+            c.text(x, px(top + 27), "Range=" + std::to_string(u.range), pen);
+            c.text(x, px(top + 40), "ROF=" + numtext(u.rof), pen);
+            c.text(x, px(top + 53),
+                   "A=" + std::to_string(u.goldattack) + " / " + std::to_string(u.silverattack) + " / " +
+                       std::to_string(u.bronzeattack),
+                   pen);
+            c.text(x, px(top + 66),
+                   "D%=" + std::to_string(u.goldarmor) + " / " + std::to_string(u.silverarmor) + " / " +
+                       std::to_string(u.bronzearmor),
+                   pen);
+        }
+    c.present();
+}
+
 // A canvas that only counts what it is asked to draw: what remains is the game's own part of a repaint.
 class CountingCanvas : public FakeCanvas {
 public:
@@ -59,7 +110,7 @@ void BM_DrawscreenGameAlone(benchmark::State& state) {
     CountingPlatform fake(folder.path());
     auto g = std::make_unique<Game>(fake);
     crowd(*g, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) drawscreen(*g);
+    for (auto _ : state) fullrepaint(*g);
     state.counters["calls"] = static_cast<double>(fake.counting.draw_calls) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DrawscreenGameAlone)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->Unit(benchmark::kMillisecond);
@@ -69,7 +120,7 @@ void BM_DrawscreenFakeCanvas(benchmark::State& state) {
     FakePlatform fake(folder.path());
     auto g = std::make_unique<Game>(fake);
     crowd(*g, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) drawscreen(*g);
+    for (auto _ : state) fullrepaint(*g);
     state.counters["cells"] = static_cast<double>(state.range(0) * state.range(1));
 }
 BENCHMARK(BM_DrawscreenFakeCanvas)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->Unit(benchmark::kMillisecond);
@@ -85,8 +136,29 @@ void BM_DrawscreenSdlWindow(benchmark::State& state) {
     }
     auto g = std::make_unique<Game>(*platform);
     crowd(*g, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) drawscreen(*g);
+    // Every health figure distinct, as on a field after some turns of fighting.
+    for (int p = 1; p <= g->bf.pathcount; ++p)
+        for (int s = 1; s <= g->bf.maxspots; ++s) g->bf.occupanthealth[p][s] = p * 1000 + s;
+    using Clock = std::chrono::steady_clock;
+    double now = 0, old = 0;
+    Event e;
+    fullrepaint(*g);  // the texts rendered once, as after the first repaint of a game
+    oldrepaint(*g);
+    for (auto _ : state) {
+        auto start = Clock::now();
+        fullrepaint(*g);
+        platform->events().wait(e, 0);  // the picture copied to the window, as before the game waits
+        now += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        auto before = Clock::now();
+        oldrepaint(*g);
+        platform->events().wait(e, 0);
+        old += std::chrono::duration<double>(Clock::now() - before).count();
+        state.ResumeTiming();
+    }
     state.counters["cells"] = static_cast<double>(state.range(0) * state.range(1));
+    state.counters["old_ms"] = old * 1000 / static_cast<double>(state.iterations());
+    state.counters["x_old"] = now / old;
 }
 // Needs a display (Xvfb will do); without one it reports why and is skipped.
 BENCHMARK(BM_DrawscreenSdlWindow)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->Unit(benchmark::kMillisecond);

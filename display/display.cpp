@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "shell/game.h"
 #include "shell/numform.h"
@@ -73,13 +74,21 @@ Rgb fillof(const Battlefield& bf, int spot, int path) {
     return spot < entry ? kPathFill : kBeyondFill;
 }
 
+// Everything a cell draws is clipped to it: a text or the picture that starts beyond the cell's
+// right or bottom edge cannot be seen and is neither built nor drawn. On the largest map a cell is a
+// few pixels wide, so most of its labels are passed over; and a cell drawn alone looks as it does in a
+// full repaint, where the next cells' fills used to cover what spilled over.
+bool visible(const Cell& cell, int x, int y) { return x <= cell.x2 && y <= cell.y2; }
+
 void picture(Game& g, const Cell& cell, const UnitType& u) {
     if (u.picture < 0 || u.picture > INT_MAX / kPictureSize) return;  // -1 is no picture
-    g.p.canvas().draw_block(g.units.strip, kPictureSize * u.picture, 0, kPictureSize, kPictureSize, cell.x1 + 1,
-                            pixel(cell.top + 80));
+    int x = cell.x1 + 1, y = pixel(cell.top + 80);
+    if (!visible(cell, x, y)) return;
+    g.p.canvas().draw_block(g.units.strip, kPictureSize * u.picture, 0, kPictureSize, kPictureSize, x, y);
 }
 
-// The income labels, or "[ X ]" when the ground pays nothing; gives the colour drawn last.
+// The income labels, or "[ X ]" when the ground pays nothing; gives the colour drawn last, which is
+// the unit texts' pen also when no label can be seen.
 Rgb incomelabels(Game& g, const Cell& cell, int spot, int path) {
     Canvas& c = g.p.canvas();
     int x = pixel(cell.left + 20);
@@ -88,12 +97,13 @@ Rgb incomelabels(Game& g, const Cell& cell, int spot, int path) {
     for (const auto& label : kIncomeLabels) {
         double amount = (g.bf.*label.tile)[path][spot];
         if (amount == 0) continue;
-        std::string text = (amount > 0 ? "[+" : "[-") + numtext(std::fabs(amount)) + label.word;
         last = label.colour(amount);
-        c.text(x, pixel(cell.top + 85 + kLineStep * drawn), text, last);
+        int y = pixel(cell.top + 85 + kLineStep * drawn);
+        if (visible(cell, x, y))
+            c.text(x, y, (amount > 0 ? "[+" : "[-") + numtext(std::fabs(amount)) + label.word, last);
         ++drawn;
     }
-    if (drawn == 0) c.text(x, pixel(cell.top + 85), "[ X ]", kNoIncome);
+    if (drawn == 0 && visible(cell, x, pixel(cell.top + 85))) c.text(x, pixel(cell.top + 85), "[ X ]", kNoIncome);
     return last;
 }
 
@@ -108,26 +118,30 @@ void unittext(Game& g, const Cell& cell, int spot, int path, const UnitType& u, 
     if (side == 1) pen = kInvaderText;
     Canvas& c = g.p.canvas();
     int x = pixel(cell.left + 5);
-    auto line = [&](int y, const std::string& text) { c.text(x, pixel(cell.top + y), text, pen); };
-    line(1, u.name);
-    line(14, numtext(bf.occupanthealth[path][spot]) + "/" + std::to_string(u.health));
-    line(27, "Range=" + std::to_string(u.range));
-    line(40, "ROF=" + numtext(u.rof));
+    auto line = [&](int offset, auto text) {
+        int y = pixel(cell.top + offset);
+        if (visible(cell, x, y)) c.text(x, y, text(), pen);
+    };
+    line(1, [&] { return u.name; });
+    line(14, [&] { return numtext(bf.occupanthealth[path][spot]) + "/" + std::to_string(u.health); });
+    line(27, [&] { return "Range=" + std::to_string(u.range); });
+    line(40, [&] { return "ROF=" + numtext(u.rof); });
     if (u.kind >= 0 && u.kind < static_cast<int>(std::size(kAttackOpening)))
-        line(53, kAttackOpening[u.kind] + threeof(u.goldattack, u.silverattack, u.bronzeattack));
-    line(66, "D%=" + threeof(u.goldarmor, u.silverarmor, u.bronzearmor));
+        line(53, [&] { return kAttackOpening[u.kind] + threeof(u.goldattack, u.silverattack, u.bronzeattack); });
+    line(66, [&] { return "D%=" + threeof(u.goldarmor, u.silverarmor, u.bronzearmor); });
 }
 
 bool drawable(const Battlefield& bf) { return bf.maxspots > 0 && bf.pathcount > 0; }
 
 bool inside(int spot, int path) { return spot >= 1 && spot <= kMaxSpots && path >= 1 && path <= kMaxPaths; }
 
-// One cell, without showing it: drawscreen shows the whole picture once.
+// One cell, without presenting it.
 void paintcell(Game& g, int spot, int path) {
     const Battlefield& bf = g.bf;
     if (!drawable(bf) || !inside(spot, path)) return;
     Canvas& c = g.p.canvas();
     Cell cell = cellof(c, bf, spot, path);
+    c.clip(cell.x1, cell.y1, cell.x2, cell.y2);
     c.fill_rect(cell.x1, cell.y1, cell.x2, cell.y2, fillof(bf, spot, path));
     bool cursor = spot == g.cursor.cursorspot && path == g.cursor.cursorpath;
     c.outline_rect(cell.x1, cell.y1, cell.x2, cell.y2, cursor ? kCursorFrame : kFrame);
@@ -136,24 +150,51 @@ void paintcell(Game& g, int spot, int path) {
     if (u) picture(g, cell, *u);
     Rgb pen = incomelabels(g, cell, spot, path);
     if (u) unittext(g, cell, spot, path, *u, pen);
+    c.unclip();
 }
+
+// Past this many single cells one repaint of everything is cheaper than keeping the list.
+constexpr std::size_t kMaxNotedCells = 256;
 
 }  // namespace
 
 void drawscreen(Game& g) {
-    Canvas& c = g.p.canvas();
-    c.clear(kBackground);
-    if (drawable(g.bf)) {
-        int spots = std::min(g.bf.maxspots, kMaxSpots), paths = std::min(g.bf.pathcount, kMaxPaths);
-        for (int s = 1; s <= spots; ++s)
-            for (int p = 1; p <= paths; ++p) paintcell(g, s, p);
-    }
-    c.present();
+    g.screen.whole = true;
+    g.screen.cells.clear();
 }
 
 void drawtile(Game& g, int spot, int path) {
-    paintcell(g, spot, path);
-    g.p.canvas().present();
+    ScreenState& s = g.screen;
+    if (s.whole) return;
+    std::pair cell{spot, path};
+    if (std::find(s.cells.begin(), s.cells.end(), cell) != s.cells.end()) return;
+    if (s.cells.size() >= kMaxNotedCells) {
+        drawscreen(g);
+        return;
+    }
+    s.cells.push_back(cell);
+}
+
+bool repaint(Game& g) {
+    ScreenState& s = g.screen;
+    if (!s.whole && s.cells.empty()) return false;
+    // Taken out first: a drawing call that fails leaves nothing behind to be drawn again and again.
+    bool whole = std::exchange(s.whole, false);
+    std::vector<std::pair<int, int>> cells = std::move(s.cells);
+    s.cells.clear();
+    Canvas& c = g.p.canvas();
+    if (whole) {
+        c.clear(kBackground);
+        if (drawable(g.bf)) {
+            int spots = std::min(g.bf.maxspots, kMaxSpots), paths = std::min(g.bf.pathcount, kMaxPaths);
+            for (int sp = 1; sp <= spots; ++sp)
+                for (int p = 1; p <= paths; ++p) paintcell(g, sp, p);
+        }
+    } else {
+        for (auto [spot, path] : cells) paintcell(g, spot, path);
+    }
+    c.present();
+    return true;
 }
 
 }  // namespace gm

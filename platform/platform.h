@@ -42,6 +42,7 @@ struct Event {
     int channel = 0;
     std::string text;     // UTF-8 character the key types (empty for function keys, arrows, Enter...)
     bool repeat = false;  // a key-down the keyboard repeats while the key is held
+    long long arrived_us = 0;  // Clock::microseconds when the platform took the event from the system
 };
 
 class Window {
@@ -62,6 +63,9 @@ public:
     virtual void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
     virtual void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
     virtual void text(int x, int y, const std::string& utf8, Rgb colour) = 0;
+    // Drawing in the window stays inside this rectangle (inclusive corners) until unclip; clear ignores it.
+    virtual void clip(int x1, int y1, int x2, int y2) = 0;
+    virtual void unclip() = 0;
     virtual void present() = 0;
 
     // Off-screen pictures, named by small whole numbers; -1 is "no picture".
@@ -116,6 +120,7 @@ public:
     virtual std::string date_mdy() = 0;  // "12-20-2026"
     virtual std::string time_hms() = 0;  // "23:05:09"
     virtual double seconds_since_midnight() = 0;
+    virtual long long microseconds() = 0;  // steady, from an arbitrary start: for measuring only
 };
 
 class Random {

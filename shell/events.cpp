@@ -1,6 +1,9 @@
-// The main window's events: the dispatcher, the pump, the waiting `hold`, and the main loop.
+// The main window's events: the dispatcher, the pump, the waiting `hold`, and the main loop; what a
+// key holds back until its speech has gone out, and the picture brought up to date before each wait.
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "shell/game.h"
 #include "shell/guard.h"
@@ -21,7 +24,97 @@ int milliseconds(double seconds) {
     return ms >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
+void runheld(Game& g) {
+    // One at a time from the front: a held sound may itself speak or hold back more work.
+    for (size_t i = 0; i < g.shell.afterspeech.size(); ++i) {
+        std::function<void()> work = std::move(g.shell.afterspeech[i]);
+        quietly(work);
+    }
+    g.shell.afterspeech.clear();
+}
+
+// One key's handling: what it holds back for its speech runs at the latest when the key is done, also
+// when the handler failed. A key handled inside another's speech (the speech output pumps events)
+// keeps its own held work apart from the outer key's.
+class KeyTurn {
+public:
+    KeyTurn(Game& g, const Event& e) : g_(g), outer_(std::exchange(g.shell.holdingforspeech, true)) {
+        outer_work_.swap(g.shell.afterspeech);
+        if (!g.shell.trace.file.empty()) g.shell.trace.open.push_back({e.keycode, e.shift, e.arrived_us, -1, -1});
+    }
+    ~KeyTurn() {
+        g_.shell.holdingforspeech = false;
+        runheld(g_);
+        g_.shell.afterspeech.swap(outer_work_);
+        g_.shell.holdingforspeech = outer_;
+    }
+    KeyTurn(const KeyTurn&) = delete;
+    KeyTurn& operator=(const KeyTurn&) = delete;
+
+private:
+    Game& g_;
+    bool outer_;
+    std::vector<std::function<void()>> outer_work_;
+};
+
+std::string traceline(const TraceState::Key& k, long long repainted) {
+    return "key " + std::to_string(k.keycode) + " shift " + std::to_string(k.shift) + " arrival " +
+           std::to_string(k.arrival) + " speech " + std::to_string(k.speech) + " sound " + std::to_string(k.sound) +
+           " repaint " + std::to_string(repainted);
+}
+
+long long now(Game& g) {
+    long long t = -1;
+    quietly([&] { t = g.p.clock().microseconds(); });
+    return t;
+}
+
 }  // namespace
+
+void afterspeech(Game& g, std::function<void()> work) {
+    if (g.shell.holdingforspeech)
+        g.shell.afterspeech.push_back(std::move(work));
+    else
+        quietly(work);
+}
+
+void speaking(Game& g) {
+    auto& open = g.shell.trace.open;
+    if (!open.empty() && open.back().speech < 0) open.back().speech = now(g);
+}
+
+void spoken(Game& g) {
+    if (!g.shell.holdingforspeech) return;
+    g.shell.holdingforspeech = false;
+    runheld(g);
+}
+
+void soundstarts(Game& g) {
+    auto& open = g.shell.trace.open;
+    if (!open.empty() && open.back().sound < 0) open.back().sound = now(g);
+}
+
+void refresh(Game& g) {
+    bool drew = false;
+    quietly([&] { drew = repaint(g); });
+    if (drew || g.shell.boxstale) paintmsgbox(g);
+    g.shell.boxstale = false;
+}
+
+bool waitevent(Game& g, Event& e, int timeout_ms) {
+    refresh(g);
+    TraceState& trace = g.shell.trace;
+    if (!trace.open.empty()) {
+        long long repainted = now(g);
+        std::vector<std::string> lines;
+        for (const auto& k : trace.open) lines.push_back(traceline(k, repainted));
+        trace.open.clear();
+        quietly([&] { g.p.files().append_lines(trace.file, lines); });
+    }
+    bool got = false;
+    quietly([&] { got = g.p.events().wait(e, timeout_ms); });
+    return got;
+}
 
 void dispatch(Game& g, const Event& e) {
     // A handler that fails must not take the window down with it; the next event is served as usual.
@@ -29,11 +122,13 @@ void dispatch(Game& g, const Event& e) {
         switch (e.kind) {
             case EventKind::key:
                 // A message box is modal: the key table gives its keys to the box, not to the game under it.
-                form_keydown(g, e);
+                {
+                    KeyTurn turn(g, e);
+                    form_keydown(g, e);
+                }
                 break;
             case EventKind::paint:
                 drawscreen(g);
-                drawmsgbox(g);
                 break;
             case EventKind::timer:
                 if (e.timer == kHolderTimer) g.shell.holderinterval = 0;
@@ -66,7 +161,7 @@ void hold(Game& g, double seconds) {
     Event e;
     // Blocking in wait rather than spinning: the holder's tick is itself an event that ends the loop.
     while (g.shell.holderinterval > 0 && !g.shell.quitting) {
-        if (!g.p.events().wait(e, -1)) break;
+        if (!waitevent(g, e, -1)) break;
         dispatch(g, e);
     }
     g.shell.holderinterval = 0;
@@ -74,7 +169,7 @@ void hold(Game& g, double seconds) {
 
 void run(Game& g) {
     Event e;
-    while (!g.shell.quitting && g.p.events().wait(e, -1)) dispatch(g, e);
+    while (!g.shell.quitting && waitevent(g, e, -1)) dispatch(g, e);
 }
 
 }  // namespace gm

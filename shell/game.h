@@ -25,6 +25,7 @@ struct Game {
     Battlefield bf;
     MenuState menu;
     Cursor cursor;
+    ScreenState screen;
 };
 
 }  // namespace gm

@@ -89,9 +89,7 @@ void draw(Game& g, const OpenBox& box) {
 void answer(Game& g, size_t depth) {
     Event e;
     while (!g.shell.quitting && g.shell.boxes.size() >= depth && !g.shell.boxes[depth - 1].answered) {
-        bool got = false;
-        quietly([&] { got = g.p.events().wait(e, -1); });
-        if (!got) return;  // no key can come any more
+        if (!waitevent(g, e, -1)) return;  // no key can come any more
         dispatch(g, e);
     }
 }
@@ -106,7 +104,9 @@ void repeatbox(Game& g) {
     if (!g.shell.boxes.empty()) sayit(g, std::string(g.shell.boxes.back().text));
 }
 
-void drawmsgbox(Game& g) {
+void drawmsgbox(Game& g) { g.shell.boxstale = true; }
+
+void paintmsgbox(Game& g) {
     if (!g.shell.boxes.empty()) quietly([&] { draw(g, g.shell.boxes.back()); });
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ struct OpenBox {
     bool answered = false;  // Enter, Space or Escape reached it
 };
 
+// GRINDLEMOOR_TRACE: one line per key with the moments it arrived, reached the speech output,
+// started its first sound and saw the picture drawn, in the platform's microseconds.
+struct TraceState {
+    std::string file;  // empty when no trace is written
+    struct Key {
+        int keycode = 0, shift = 0;
+        long long arrival = -1, speech = -1, sound = -1;
+    };
+    std::vector<Key> open;  // keys handled since the last wait, the latest last
+};
+
 struct ShellState {
     std::string version = kVersion;
     int founddevice = 0;
@@ -45,6 +57,12 @@ struct ShellState {
     // start-up error is heard, not only shown.
     bool deferboxes = false;
     std::vector<OpenBox> deferred;
+    bool boxstale = false;  // the innermost open box is to be drawn again when the game next waits
+    // While a key is handled and its speech has not gone out, what else it causes (sound cues, file
+    // writes) waits here, in order; sayit runs it right after delivering the text.
+    bool holdingforspeech = false;
+    std::vector<std::function<void()>> afterspeech;
+    TraceState trace;
 };
 
 // Timer ids of Events::start_timer.
@@ -58,6 +76,18 @@ void hold(Game& g, double seconds);
 void pump(Game& g);
 // Handles one event: keys, paints, timers, channel ends.
 void dispatch(Game& g, const Event& e);
+// Waits for the next event as every waiting loop of the game does: the picture is first brought up to
+// date (see refresh) and the trace line of the keys handled since the last wait written.
+bool waitevent(Game& g, Event& e, int timeout_ms);
+// Draws what changed in the picture since it was last drawn, and the open message box over it.
+void refresh(Game& g);
+// Runs `work` now, or, while a key's speech is still to come, right after that speech.
+void afterspeech(Game& g, std::function<void()> work);
+// sayit calls these around the call that delivers a text; the key's held-back work runs in spoken.
+void speaking(Game& g);
+void spoken(Game& g);
+// Called just before a sound is started, for the trace.
+void soundstarts(Game& g);
 // The program's life after start-up: wait for events and handle them until the window closes.
 void run(Game& g);
 void loadprogress(Game& g);  // may throw std::runtime_error when progress.ini is unreadable or short
@@ -89,8 +119,10 @@ void msgbox(Game& g, const std::string& text, const std::string& title = "", boo
 // The answer to the innermost message box (Enter, Space or Escape), and any other key, which says it again.
 void answerbox(Game& g);
 void repeatbox(Game& g);
-// Draws the innermost open message box again (after a repaint of the picture); nothing when none is open.
+// Notes that the innermost open message box is to be drawn again (refresh draws it).
 void drawmsgbox(Game& g);
+// Draws the innermost open message box now; nothing when none is open.
+void paintmsgbox(Game& g);
 
 // Joins a folder and a name as the game stores it ("\sounds\x.wav"). Content comes from the shipped
 // pack (the first content folder); what the game writes goes to the writable folder.

@@ -12,9 +12,11 @@ namespace {
 constexpr int kChord[] = {vk::control, vk::shift, 'T'};  // the screen reader's read-the-title command
 
 void voice_speaks(Game& g, const std::string& tempm) {
+    speaking(g);
     quietly([&] {
         if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
     });
+    spoken(g);
     pump(g);
 }
 
@@ -23,11 +25,14 @@ void title_shows(Game& g, const std::string& tempm) {
     Window& w = g.p.window();
     bool repeated = false;
     quietly([&] { repeated = w.title() == tempm; });
+    speaking(g);
     if (repeated) {
         quietly([&] { w.set_title(" " + tempm); });
+        spoken(g);
         pump(g);
     }
     quietly([&] { w.set_title(tempm); });
+    spoken(g);
 }
 
 void chord_reads_title(Game& g) {
@@ -41,9 +46,11 @@ void chord_reads_title(Game& g) {
 }
 
 void reader_queues(Game& g, const std::string& tempm) {
+    speaking(g);
     quietly([&] {
         if (g.speech.jawsapi) g.speech.jawsapi->say_string(tempm, false);
     });
+    spoken(g);
 }
 
 // A message is kept whole for F2 and the history up to this length; a longer one is cut at a character.
@@ -80,7 +87,8 @@ void sayunrecorded(Game& g, const std::string& tempm) {
             reader_queues(g, tempm);
             break;
         default:
-            break;  // a damaged settings file: nothing can be delivered until Tab picks a mode
+            spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
+            break;
     }
 }
 

@@ -142,7 +142,7 @@ std::string choosefile(Game& g, const std::string& folder, bool saving) {
                  "accepts, escape cancels.");
     Event e;
     while (!c.done && !g.shell.quitting) {
-        if (!g.p.events().wait(e, -1)) break;
+        if (!waitevent(g, e, -1)) break;
         dispatch(g, e);  // the key table gives keys to the chooser while it is open
     }
     const std::string result = c.done ? c.result : std::string();

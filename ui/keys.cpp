@@ -131,7 +131,9 @@ std::string occupanttext(Game& g, int path, int spot) {
         g.bf.occupantside[path][spot] == 0
             ? "  " + u->name + " is defending this position with " + health + " health."
             : "  The enemy " + u->name + " is charging through this location with " + health + " health.";
-    quicksound(g, unitsound(g, t, cue::selected));
+    // Drawn now, so the random sequence is as it always was; heard once the description is spoken.
+    std::string sound = unitsound(g, t, cue::selected);
+    afterspeech(g, [&g, sound] { quicksound(g, sound); });
     return text;
 }
 

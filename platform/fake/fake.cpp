@@ -29,8 +29,15 @@ void FakeCanvas::resize(int w, int h) {
     px_.assign(static_cast<size_t>(w) * h, Rgb{});
 }
 
+bool FakeCanvas::inclip(int x, int y) const { return !clipped_ || (x >= cx1_ && x <= cx2_ && y >= cy1_ && y <= cy2_); }
+
+void FakeCanvas::clip(int x1, int y1, int x2, int y2) {
+    clipped_ = true;
+    cx1_ = std::min(x1, x2), cx2_ = std::max(x1, x2), cy1_ = std::min(y1, y2), cy2_ = std::max(y1, y2);
+}
+
 void FakeCanvas::put(int x, int y, Rgb c) {
-    if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<size_t>(y) * w_ + x] = c;
+    if (inclip(x, y) && x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<size_t>(y) * w_ + x] = c;
 }
 
 Rgb FakeCanvas::pixel(int x, int y) const {
@@ -39,7 +46,7 @@ Rgb FakeCanvas::pixel(int x, int y) const {
 }
 
 void FakeCanvas::clear(Rgb colour) {
-    std::fill(px_.begin(), px_.end(), colour);
+    std::fill(px_.begin(), px_.end(), colour);  // the whole window, clip or not
     texts.clear();
 }
 
@@ -61,7 +68,7 @@ void FakeCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
 
 void FakeCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
     ++draw_calls;
-    texts.push_back({x, y, utf8, colour});
+    if (inclip(x, y)) texts.push_back({x, y, utf8, colour});
 }
 
 int FakeCanvas::create_picture(int width, int height) {

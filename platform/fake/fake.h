@@ -49,7 +49,9 @@ public:
     void clear(Rgb colour) override;
     void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
-    void text(int x, int y, const std::string& utf8, Rgb colour) override;
+    void text(int x, int y, const std::string& utf8, Rgb colour) override;  // kept when it starts in the clip
+    void clip(int x1, int y1, int x2, int y2) override;
+    void unclip() override { clipped_ = false; }
     void present() override { ++presents; }
     int create_picture(int width, int height) override;
     int load_bmp(const std::string& path) override;  // 24-bit uncompressed BMP files
@@ -66,7 +68,10 @@ public:
 
 private:
     void put(int x, int y, Rgb c);
+    bool inclip(int x, int y) const;
     int w_ = 0, h_ = 0;
+    bool clipped_ = false;
+    int cx1_ = 0, cy1_ = 0, cx2_ = 0, cy2_ = 0;
     std::vector<Rgb> px_;
     int next_picture_ = 1;
 };
@@ -109,8 +114,10 @@ public:
     std::string date_mdy() override { return date; }
     std::string time_hms() override { return time; }
     double seconds_since_midnight() override { return seconds; }
+    long long microseconds() override { return ++ticks; }  // every reading a microsecond later
     std::string date = "12-20-2026", time = "23:05:09";
     double seconds = 83109;
+    long long ticks = 0;
 };
 
 // Scripted draws first; after them a fixed pseudo-random sequence, so long runs stay repeatable.

@@ -17,8 +17,11 @@ namespace {
 // A picture larger than this is refused rather than allocated: no unit strip comes near it.
 constexpr long long kMaxPicturePixels = 1LL << 25;
 constexpr int kMaxPictureSide = 1 << 20;
-// Texts are mostly the same few labels repainted; past this many distinct ones the cache starts over.
-constexpr std::size_t kMaxCachedTexts = 1024;
+// Rendered texts are kept, least recently used dropped first. The largest map shows two texts in each
+// of its 5,250 cells, most of them distinct health figures, so the cache holds a full map's worth with
+// room to spare; the pixel bound keeps long texts from taking more than 64 MB of textures.
+constexpr std::size_t kMaxCachedTexts = 16384;
+constexpr long long kMaxCachedTextPixels = 16LL << 20;
 
 Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
@@ -81,6 +84,7 @@ void SdlCanvas::resize() {
     w = std::max(w, 1);
     h = std::max(h, 1);
     if (target_ && w == width_ && h == height_) return;
+    flush();
     SDL_Texture* fresh = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!fresh) return;  // keep drawing into the old one; the game repaints at its size
     SDL_SetRenderTarget(renderer_, fresh);
@@ -142,35 +146,118 @@ void SdlCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
 
 SdlCanvas::CachedText* SdlCanvas::rendered(const std::string& utf8, Rgb colour) {
     std::string key = utf8;
+    std::uint32_t rgb = xrgb(colour);
     key.push_back('\0');
-    key += std::to_string(xrgb(colour));
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = ++text_draws_;
+        return &it->second;
+    }
     SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended(font_, utf8.c_str(), c);
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    CachedText entry{t, s->w, s->h};
+    int w = s->w, h = s->h;
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (texts_.size() >= kMaxCachedTexts) drop_text_cache();
-    return &texts_.emplace(std::move(key), entry).first->second;
+    long long pixels = static_cast<long long>(w) * h;
+    if (texts_.size() >= kMaxCachedTexts || text_pixels_ + pixels > kMaxCachedTextPixels) drop_oldest_texts();
+    text_pixels_ += pixels;
+    return &texts_.emplace(std::move(key), CachedText{t, w, h, ++text_draws_}).first->second;
+}
+
+// The least recently drawn quarter goes at once: one pass over the cache now and then, rather than
+// an ordered list touched on every draw of a full map.
+void SdlCanvas::drop_oldest_texts() {
+    std::vector<std::uint64_t> used;
+    used.reserve(texts_.size());
+    for (const auto& [key, entry] : texts_) used.push_back(entry.used);
+    auto cut = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 4);
+    std::nth_element(used.begin(), cut, used.end());
+    const std::uint64_t oldest_kept = cut == used.end() ? UINT64_MAX : *cut;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used < oldest_kept || texts_.size() >= kMaxCachedTexts) {
+            SDL_DestroyTexture(it->second.texture);
+            text_pixels_ -= static_cast<long long>(it->second.w) * it->second.h;
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlCanvas::drop_text_cache() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
     texts_.clear();
+    text_pixels_ = 0;
+}
+
+// The bytes of the text whose glyphs can reach into the first `width` pixels. On the largest map a
+// cell shows a pixel or two of each label; rendering and keeping only that start makes thousands of
+// distinct health figures a handful of cached pieces, and the pixels shown are the same.
+std::size_t SdlCanvas::visible_prefix(const std::string& utf8, int width) {
+    constexpr int kSlack = 4;  // kerning and glyphs that lean left of their start
+    int pos = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (pos >= width + kSlack) return i;
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 1;
+        if (i + n > utf8.size()) return utf8.size();
+        std::uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        auto [it, fresh] = advances_.try_emplace(cp, 0);
+        if (fresh) {
+            int minx, maxx, miny, maxy, advance = 0;
+            if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return utf8.size();
+            it->second = std::max({advance, maxx, 0});
+        }
+        pos += it->second;
+        i += n;
+    }
+    return utf8.size();
 }
 
 void SdlCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
     if (closed_ || !target_ || !font_ || utf8.empty()) return;
-    CachedText* t = rendered(utf8, colour);
+    CachedText* t = nullptr;
+    if (clipped_) {
+        // A text that starts beyond the clip's right or bottom edge is not even rendered.
+        int width = clip_x_ + clip_w_ - x;
+        if (width <= 0 || y >= clip_y_ + clip_h_) return;
+        std::size_t keep = visible_prefix(utf8, width);
+        t = keep < utf8.size() ? rendered(utf8.substr(0, keep), colour) : rendered(utf8, colour);
+    } else {
+        t = rendered(utf8, colour);
+    }
     if (!t) return;
     SDL_Rect dst{x, y, t->w, t->h};
     SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
-void SdlCanvas::present() { presented_ = true; }
+void SdlCanvas::clip(int x1, int y1, int x2, int y2) {
+    if (closed_ || !target_) return;
+    SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
+    clip_x_ = r.x, clip_y_ = r.y, clip_w_ = r.w, clip_h_ = r.h;
+    clipped_ = true;
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas::unclip() {
+    if (!clipped_) return;
+    clipped_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlCanvas::present() {
+    presented_ = true;
+    flush();  // nothing waits in a batch past a repaint
+}
+
+void SdlCanvas::flush() {
+    if (renderer_) SDL_RenderFlush(renderer_);
+}
 
 void SdlCanvas::show() {
     if (!presented_ || closed_ || !target_) return;

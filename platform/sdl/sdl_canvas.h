@@ -36,6 +36,9 @@ public:
     void close();
     // Copies the picture to the window if it was presented since the last copy.
     void show();
+    // Carries out the drawing calls still waiting in SDL's batch. The event pump calls it before SDL
+    // looks at the system's events: a resize seen there would drop what still waits.
+    void flush();
     // The colour of one pixel of the client area as drawn so far, and as the window shows it (for
     // tests and diagnostics).
     Rgb pixel(int x, int y);
@@ -47,7 +50,12 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void text(int x, int y, const std::string& utf8, Rgb colour) override;
+    void clip(int x1, int y1, int x2, int y2) override;
+    void unclip() override;
     void present() override;
+    // Rendered texts kept (least recently drawn dropped first), and the pixels they hold.
+    std::size_t cached_texts() const { return texts_.size(); }
+    long long cached_text_pixels() const { return text_pixels_; }
 
     int create_picture(int width, int height) override;
     int load_bmp(const std::string& path) override;
@@ -66,6 +74,7 @@ private:
     struct CachedText {
         SDL_Texture* texture;
         int w, h;
+        std::uint64_t used;  // the draw count when last drawn
     };
 
     Picture* find(int picture);
@@ -74,6 +83,8 @@ private:
     Rgb read_pixel(int x, int y);
     CachedText* rendered(const std::string& utf8, Rgb colour);
     void drop_text_cache();
+    void drop_oldest_texts();
+    std::size_t visible_prefix(const std::string& utf8, int width);
     SDL_Texture* block_texture(int w, int h);
 
     SDL_Window* window_;
@@ -87,7 +98,12 @@ private:
     bool presented_ = false;  // presented and not yet shown
     std::map<int, Picture> pictures_;
     int next_picture_ = 1;
+    bool clipped_ = false;
+    int clip_x_ = 0, clip_y_ = 0, clip_w_ = 0, clip_h_ = 0;
     std::unordered_map<std::string, CachedText> texts_;
+    long long text_pixels_ = 0;
+    std::uint64_t text_draws_ = 0;
+    std::unordered_map<std::uint32_t, int> advances_;  // glyph advances in pixels, by code point
 };
 
 }  // namespace gm

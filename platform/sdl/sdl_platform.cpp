@@ -13,6 +13,7 @@
 #include "platform/real.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/steady.h"
 
 namespace gm {
 
@@ -48,6 +49,7 @@ public:
         std::tm t = local(whole);
         return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + std::max(0.0, fraction);
     }
+    long long microseconds() override { return steady_microseconds(); }
 
 private:
     static std::tm local(std::time_t when) {
@@ -135,9 +137,10 @@ struct SdlSession {
         window = SDL_CreateWindow("Grindlemoor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
                                   kClientHeight, SDL_WINDOW_RESIZABLE);
         if (!window) return fail(error, "The window could not be made: ");
-        // Each drawing call is carried out at once: a batch still waiting when the window is resized
-        // is lost by SDL's software renderer, and our drawing is far too small to gain from batching.
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
+        // Drawing calls are batched: a full repaint of the largest map is some 20,000 of them, and
+        // carrying each out alone costs more than drawing it. The canvas flushes the batch when it
+        // presents and before a resize, where SDL's software renderer would lose what still waits.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) return fail(error, "Nothing can be drawn in the window: ");

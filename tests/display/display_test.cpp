@@ -44,6 +44,16 @@ std::vector<FakeCanvas::Text> textsin(GameFixture& f, int spot, int path) {
     return out;
 }
 
+// As the game draws them: noted, then drawn when it next waits for an event.
+void paintscreen(Game& g) {
+    drawscreen(g);
+    repaint(g);
+}
+void painttile(Game& g, int spot, int path) {
+    drawtile(g, spot, path);
+    repaint(g);
+}
+
 void placeunit(Game& g, int spot, int path, int type, int side, double health) {
     g.bf.occupant[path][spot] = type;
     g.bf.occupantside[path][spot] = side;
@@ -65,7 +75,7 @@ TEST(Battlefield, DefaultMapHasItsEntryColumnGreyPathAndLabels) {
     laydefaultmap(f.g);
     ASSERT_EQ(f.g.bf.maxspots, 10);
     ASSERT_EQ(f.g.bf.pathcount, 4);
-    drawscreen(f.g);
+    paintscreen(f.g);
     for (int p = 1; p <= 4; ++p) {
         SCOPED_TRACE(p);
         for (int s = 1; s <= 9; ++s) EXPECT_EQ(fillat(f, s, p), kGrey) << s;
@@ -92,7 +102,7 @@ TEST(Battlefield, PathShorterThanTheLongestIsPinkBeyondItsEnd) {
     laydefaultmap(f.g);
     f.g.bf.maxspots = 14;
     f.g.bf.pathspots[2] = 9;
-    drawscreen(f.g);
+    paintscreen(f.g);
     for (int s = 1; s <= 14; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(fillat(f, s, 2), s < 9 ? kGrey : s == 9 ? kEntry : kBeyond);
@@ -103,11 +113,11 @@ TEST(Battlefield, PathShorterThanTheLongestIsPinkBeyondItsEnd) {
 TEST(Battlefield, CursorMoveRepaintsTwoCellsOnly) {
     GameFixture f;
     laydefaultmap(f.g);
-    drawscreen(f.g);
+    paintscreen(f.g);
     int calls = f.fake.canv.draw_calls, presents = f.fake.canv.presents;
     f.g.cursor.cursorspot = 2;
-    drawtile(f.g, 1, 1);
-    drawtile(f.g, 2, 1);
+    painttile(f.g, 1, 1);
+    painttile(f.g, 2, 1);
     EXPECT_EQ(frameat(f, 1, 1), kBlack);
     EXPECT_EQ(frameat(f, 2, 1), kYellow);
     EXPECT_EQ(f.fake.canv.draw_calls - calls, 2 * 3);  // fill, frame and one label each
@@ -132,7 +142,7 @@ TEST(Battlefield, IncomeLabelsAndTheirColours) {
         laydefaultmap(f.g);
         f.g.bf.fluffytile[3][4] = c.fluffy, f.g.bf.confusiontile[3][4] = c.confusion;
         f.g.bf.angertile[3][4] = c.anger;
-        drawscreen(f.g);
+        paintscreen(f.g);
         auto texts = textsin(f, 4, 3);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.text);
@@ -144,7 +154,7 @@ TEST(Battlefield, ThreeIncomesStackThirteenPixelsApart) {
     GameFixture f;
     laydefaultmap(f.g);
     f.g.bf.fluffytile[2][3] = 1, f.g.bf.confusiontile[2][3] = 2, f.g.bf.angertile[2][3] = 3;
-    drawscreen(f.g);
+    paintscreen(f.g);
     auto texts = textsin(f, 3, 2);
     ASSERT_EQ(texts.size(), 3u);
     const char* order[] = {"[+1 Fluffy]", "[+2 Confusion]", "[+3 Anger]"};
@@ -176,7 +186,7 @@ TEST(Battlefield, UnitTextByKindInTheColourOfItsSide) {
         laydefaultmap(f.g);
         troll(f.g, c.kind);
         placeunit(f.g, 1, 2, 1, c.side, 12.5);
-        drawscreen(f.g);
+        paintscreen(f.g);
         auto texts = textsin(f, 1, 2);
         std::vector<FakeCanvas::Text> expected = {{5, 1, "Fen troll", c.colour},
                                                   {5, 14, "12.5/40", c.colour},
@@ -209,7 +219,7 @@ TEST(Battlefield, UnitPictureIsItsBlockOfTheStrip) {
     f.g.units.unittypes[2].picture = -1;
     f.g.units.unitcount = 2;
     placeunit(f.g, 6, 3, 2, 1, 40);
-    drawscreen(f.g);
+    paintscreen(f.g);
 
     Place c = placeof(f, 5, 3);
     for (int y : {0, 31, 63})
@@ -224,11 +234,49 @@ TEST(Battlefield, MapWithoutSpotsOrPathsDrawsNothing) {
         GameFixture f;
         laydefaultmap(f.g);
         f.g.bf.maxspots = spots, f.g.bf.pathcount = paths;
-        drawscreen(f.g);
-        drawtile(f.g, 1, 1);
+        paintscreen(f.g);
+        painttile(f.g, 1, 1);
         EXPECT_EQ(f.fake.canv.draw_calls, 0);
         EXPECT_EQ(f.fake.canv.presents, 2);
     }
+}
+
+}  // namespace
+}  // namespace gm
+
+namespace gm {
+namespace {
+
+// On the largest map a cell is a few pixels wide while its labels and picture sit up to 85 pixels
+// in: everything a cell draws is clipped to it, so a cell drawn alone looks as in a full repaint, and
+// what lies beyond its edges is never drawn.
+TEST(Battlefield, ACellDrawnAloneLooksAsInAFullRepaint) {
+    GameFixture f;
+    FakeCanvas& canv = f.fake.canv;
+    Battlefield& bf = f.g.bf;
+    bf.maxspots = kMaxSpots, bf.pathcount = kMaxPaths;
+    f.g.units.strip = canv.create_picture(2 * 64, 64);
+    auto& strip = canv.pictures[f.g.units.strip];
+    for (auto& px : strip.px) px = {1, 2, 3};
+    troll(f.g, kind::soldier).picture = 1;
+    for (int p = 1; p <= kMaxPaths; ++p) {
+        bf.pathspots[p] = kMaxSpots;
+        for (int s = 1; s <= kMaxSpots; ++s) {
+            placeunit(f.g, s, p, 1, s % 2, 40);
+            bf.fluffytile[p][s] = 2;
+        }
+    }
+    paintscreen(f.g);
+    auto snapshot = [&] {
+        std::vector<Rgb> px;
+        for (int y = 0; y < 703; ++y)
+            for (int x = 0; x < 972; ++x) px.push_back(canv.pixel(x, y));
+        return px;
+    };
+    const std::vector<Rgb> full = snapshot();
+    EXPECT_EQ(std::count(full.begin(), full.end(), Rgb{1, 2, 3}), 0) << "no cell is tall enough to show its picture";
+    for (auto [s, p] : {std::pair{1, 1}, std::pair{75, 17}, std::pair{150, 35}}) painttile(f.g, s, p);
+    EXPECT_EQ(snapshot(), full);
 }
 
 }  // namespace

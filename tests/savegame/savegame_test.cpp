@@ -280,7 +280,7 @@ TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
         othergame(to.g, c.selected);
         loadgame(to.g, file);
         EXPECT_EQ(to.said(), kLoaded);
-        EXPECT_EQ(to.fake.canv.presents, 1);  // the loaded battlefield is drawn
+        EXPECT_TRUE(to.g.screen.whole);  // the loaded battlefield is to be drawn
         EXPECT_EQ(carried(to.g), carried(from.g));
         EXPECT_EQ(to.g.bf.List5, from.g.bf.List5);
         EXPECT_EQ(to.g.bf.List6, from.g.bf.List6);

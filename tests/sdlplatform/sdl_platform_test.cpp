@@ -180,6 +180,7 @@ TEST_F(SdlPlatformTest, QuitClosesTheWindowForGood) {
 
 TEST_F(SdlPlatformTest, ResizeKeepsThePictureAndAsksForPaint) {
     p->canvas().fill_rect(0, 0, 9, 9, {200, 0, 0});
+    p->canvas().present();  // as every repaint ends: drawing still batched is carried out there
     SDL_Window* w = the_window();
     ASSERT_NE(w, nullptr);
     SDL_SetWindowSize(w, 500, 400);

@@ -107,6 +107,7 @@ TEST(Dispatch, AnOpenBoxKeepsKeysAndStaysOnTop) {
     EXPECT_TRUE(t.g.shell.boxes.back().answered);
     t.fake.canv.clear({});
     dispatch(t.g, of(EventKind::paint));
+    refresh(t.g);  // as the game does before it waits again
     bool drawn = false;
     for (const auto& text : t.fake.canv.texts) drawn = drawn || text.text == "Unit file damaged.";
     EXPECT_TRUE(drawn);
