@@ -1,5 +1,6 @@
 // Wires the real platform of the target system to the game and runs the event loop.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ int main() {
         return 1;
     }
     auto game = std::make_unique<gm::Game>(*platform);
+    // GRINDLEMOOR_TRACE=file: one line per key with its moments, for measuring the program from outside.
+    if (const char* trace = std::getenv("GRINDLEMOOR_TRACE")) game->shell.trace.file = trace;
     gm::form_load(*game);
     gm::run(*game);
     return 0;
