@@ -70,7 +70,7 @@ struct Field {
         bf.pathcount = 3, bf.maxspots = 6, bf.spawnrate = 0.5;
         UnitType& u = g.units.unittypes[g.units.unitcount = 1];
         u.name = "Moss Warden", u.health = 30, u.rof = 1000, u.speed = 1000, u.selectedsounds = 1;
-        u.folder = programpath(g, "\\Units\\Moss");
+        u.folder = contentpath(g, "\\Units\\Moss");
         folder.write("Units/Moss/selected1.mp3", "sound");
         for (int p = 1; p <= 3; ++p) {
             bf.pathspots[p] = 6;
