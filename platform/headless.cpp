@@ -34,6 +34,8 @@ public:
     void fill_rect(int, int, int, int, Rgb) override {}
     void outline_rect(int, int, int, int, Rgb) override {}
     void text(int, int, const std::string&, Rgb) override {}
+    void clip(int, int, int, int) override {}
+    void unclip() override {}
     void present() override {}
     int create_picture(int width, int height) override {
         if (width < 0 || height < 0) return -1;
@@ -91,6 +93,7 @@ public:
     std::string date_mdy() override { return "01-01-2000"; }
     std::string time_hms() override { return "00:00:00"; }
     double seconds_since_midnight() override { return 0; }
+    long long microseconds() override { return 0; }
 };
 
 class NoRandom : public Random {

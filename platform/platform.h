@@ -40,8 +40,8 @@ struct Event {
     int shift = 0;
     int timer = 0;
     int channel = 0;
-    std::string text;     // UTF-8 character the key types (empty for function keys, arrows, Enter...)
-    bool repeat = false;  // a key-down the keyboard repeats while the key is held
+    std::string text;          // UTF-8 character the key types (empty for function keys, arrows, Enter...)
+    bool repeat = false;       // a key-down the keyboard repeats while the key is held
     long long arrived_us = 0;  // Clock::microseconds when the platform took the event from the system
 };
 
