@@ -104,6 +104,22 @@ void checkphrasesounds(Game& g, const UnitType& u, Findings& out) {
     }
 }
 
+// The game never says or shows more than kMaxSpokenBytes of one message; a longer line (the texts
+// the game speaks are refused long before that, so this is a comment or a line of no key) could only
+// ever be heard in part.
+void checklinelengths(const std::string& file, const std::vector<std::string>& lines, Findings& out) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > kMaxSpokenBytes)
+            out.warn(file, static_cast<int>(i + 1),
+                     "line of " + std::to_string(lines[i].size()) + " bytes; the game never says or shows more than " +
+                         std::to_string(kMaxSpokenBytes) + " bytes at once");
+}
+
+void checkunitlines(Game& g, const UnitType& u, Findings& out) {
+    std::string file = u.folder + "\\unit.txt", why;
+    if (auto lines = readcontentlines(g.p.files(), file, why)) checklinelengths(file, *lines, out);
+}
+
 // A rof so small that one charge holds more actions than any turn could finish: the game spends only
 // a fixed number of them each turn.
 void checkrate(const UnitType& u, Findings& out) {
@@ -119,8 +135,10 @@ void checkrate(const UnitType& u, Findings& out) {
 // battlefield's loops may never reach.
 void checkmissionmap(Game& g, const Mission& m, Findings& out) {
     std::string file = m.missionfolder + "\\mission.txt";
-    auto lines = g.p.files().read_lines(file);
+    std::string why;
+    auto lines = readcontentlines(g.p.files(), file, why);
     if (!lines) return;  // the scan has said so already
+    checklinelengths(file, *lines, out);
     auto bf = std::make_unique<Battlefield>();
     clearmissionground(*bf);
     if (auto e = laymissionlines(*lines, *bf)) {
@@ -179,6 +197,7 @@ int check(const FileRoots& roots, bool prices) {
     for (int t = 1; t <= g.units.unitcount; ++t) {
         checkphrasesounds(g, g.units.unittypes[t], out);
         checkrate(g.units.unittypes[t], out);
+        checkunitlines(g, g.units.unittypes[t], out);
     }
     scanmissions(g, [&out](const ContentProblem& p) { out.refused(p); });
     for (int m = 1; m <= g.missions.missioncount; ++m) checkmissionmap(g, g.missions.missions[m], out);

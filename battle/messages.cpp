@@ -26,12 +26,19 @@ void replaceall(std::string& text, const std::string& what, const std::string& w
     }
 }
 
+// Names put in may hold placeholders themselves, so each step could multiply the length; a line is
+// kept within what the player can be told (sayit cuts there anyway), with room for a placeholder
+// that the cut would split.
 std::string fillin(std::string text, const Placeholders& ph) {
-    replaceall(text, "$n", ph.n);
-    if (ph.striking) replaceall(text, "$t", ph.t);
-    replaceall(text, "$c", ph.c);
-    if (ph.striking) replaceall(text, "$d", ph.d);
-    return text;
+    auto fill = [&text](const char* what, const std::string& with) {
+        replaceall(text, what, with);
+        if (text.size() > kMaxSpokenBytes + 2) text.resize(kMaxSpokenBytes + 2);
+    };
+    fill("$n", ph.n);
+    if (ph.striking) fill("$t", ph.t);
+    fill("$c", ph.c);
+    if (ph.striking) fill("$d", ph.d);
+    return std::string(cuttext(text, kMaxSpokenBytes));
 }
 
 bool hastag(const std::string& tags, int n) {

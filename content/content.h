@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ struct Game;
 inline constexpr int kMaxUnits = 555;
 inline constexpr int kMaxMissions = 555;
 inline constexpr int kMaxPhrases = 100;
+
+// What one content file may hold, far above any real file: the largest map (35 paths of 150 spots,
+// all three tiles on every spot) is about 16,000 lines and 250 KB, a unit file with a hundred phrases
+// of every family some 40 KB. A file beyond either limit is refused, and never read past 1 MiB.
+inline constexpr std::size_t kMaxContentFileBytes = 1 << 20;
+inline constexpr std::size_t kMaxContentFileLines = 65536;
+// Names (of a unit type, a mission, a path) go into every line about them and into the cells of the
+// field; descriptions and phrases are spoken whole. Real ones are a few tens of bytes. A longer text
+// refuses its file.
+inline constexpr std::size_t kMaxNameBytes = 500;
+inline constexpr std::size_t kMaxTextBytes = 2000;
 
 struct Phrase {
     std::string sounds;  // the sound tags, "[1][3]"; empty lets any sound of the family go with it

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace gm {
 
@@ -19,5 +23,9 @@ struct ContentProblem {
     ContentError error;
 };
 using ProblemReport = std::function<void(const ContentProblem&)>;
+
+// The lines of a unit.txt or mission.txt within the content file limits; nothing when it cannot be
+// read or is too long, with `why` in an author's words ("unit.txt is longer than ...").
+std::optional<std::vector<std::string>> readcontentlines(Files& files, const std::string& file, std::string& why);
 
 }  // namespace gm

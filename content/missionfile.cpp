@@ -51,6 +51,8 @@ std::optional<ContentError> pathline(const std::string& line, size_t index, Batt
     if (*i > kMaxPaths)
         return fault(index, "path " + std::to_string(*i) + " is beyond the 35 paths a battlefield holds", true);
     if (named) {
+        if (rest.size() - 1 > kMaxNameBytes)
+            return fault(index, "path name is longer than " + std::to_string(kMaxNameBytes) + " bytes", true);
         bf.pathcount = *i;
         bf.pathname[*i] = rest.substr(1);
         return std::nullopt;
@@ -102,6 +104,17 @@ std::optional<ContentError> tileline(const std::string& line, size_t index, Batt
 
 std::string unknownmissionmessage(const std::string& name) {
     return "Unknown error while loading the mission " + name + ".";
+}
+
+std::optional<ContentError> headerlimits(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (words::startsnocase(line, "name=") && line.size() - 5 > kMaxNameBytes)
+            return fault(i, "name is longer than " + std::to_string(kMaxNameBytes) + " bytes", true);
+        if (words::startsnocase(line, "description=") && line.size() - 12 > kMaxTextBytes)
+            return fault(i, "description is longer than " + std::to_string(kMaxTextBytes) + " bytes", true);
+    }
+    return std::nullopt;
 }
 
 void readmissionheader(const std::vector<std::string>& lines, Mission& m) {

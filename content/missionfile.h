@@ -15,6 +15,9 @@ namespace gm {
 // "Unknown error while loading the mission " + name + "."
 std::string unknownmissionmessage(const std::string& name);
 
+// The first "name=" or "description=" line longer than its limit (kMaxNameBytes, kMaxTextBytes): the
+// mission list refuses such a file (outsidetables is set).
+std::optional<ContentError> headerlimits(const std::vector<std::string>& lines);
 // The "name=" and "description=" lines (any letter case, the last of each wins).
 void readmissionheader(const std::vector<std::string>& lines, Mission& m);
 // Bare ground before a mission is laid: no tiles on paths 1..35, spots 1..150; no paths; ten spots each.

@@ -18,6 +18,7 @@ const char* const kTooManyMissions = "Too many missions.  Only the first 555 wer
 // A mission whose lines would not fit the battlefield's tables is refused here, where the author hears
 // of it, rather than laid short in the middle of a new game.
 std::optional<ContentError> refusal(const std::vector<std::string>& lines, Battlefield& scratch) {
+    if (auto e = headerlimits(lines)) return e;
     clearmissionground(scratch);
     auto e = laymissionlines(lines, scratch);
     if (e && e->outsidetables) return e;
@@ -42,16 +43,19 @@ bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std:
         m = Mission{};
         m.missionfolder = folder;
         std::string file = folder + "\\mission.txt";
-        auto lines = files.read_lines(file);
+        std::string why;
+        auto lines = readcontentlines(files, file, why);
         std::optional<ContentError> fault;
         if (!lines) {
-            fault = ContentError{0, {}, "mission.txt cannot be read"};
+            fault = ContentError{0, {}, why};
         } else {
             readmissionheader(*lines, m);
             fault = refusal(*lines, scratch);
         }
         if (fault) {
-            fault->message = unknownmissionmessage(m.missionname.empty() ? name : m.missionname);
+            // Without a name of its own, or with one too long to say, the mission is named by its folder.
+            bool named = !m.missionname.empty() && m.missionname.size() <= kMaxNameBytes;
+            fault->message = unknownmissionmessage(named ? m.missionname : name);
             --list.missioncount;
             report({file, *fault});
             continue;
@@ -90,7 +94,8 @@ void loadmission(Game& g, int m) {
     if (m < 1 || m > g.missions.missioncount) return;
     const Mission& mission = g.missions.missions[m];
     clearmissionground(g.bf);
-    auto lines = g.p.files().read_lines(mission.missionfolder + "\\mission.txt");
+    std::string why;
+    auto lines = readcontentlines(g.p.files(), mission.missionfolder + "\\mission.txt", why);
     if (!lines || laymissionlines(*lines, g.bf)) return;
     if (mission.missionmusic == 1) {
         mp3load(g, 0, mission.missionfolder + "\\music.mp3");

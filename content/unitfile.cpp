@@ -27,8 +27,15 @@ LineResult whole(UnitType& u, const std::string& value, const char* what) {
     return std::nullopt;
 }
 
-template <std::string UnitType::*field>
-LineResult text(UnitType& u, const std::string& value) {
+// A text longer than the limit stops the file like any line that cannot be read.
+LineResult toolong(const std::string& value, std::size_t limit, const char* what) {
+    if (value.size() <= limit) return std::nullopt;
+    return std::string(what) + " is longer than " + std::to_string(limit) + " bytes";
+}
+
+template <std::string UnitType::*field, std::size_t limit>
+LineResult text(UnitType& u, const std::string& value, const char* what) {
+    if (auto e = toolong(value, limit, what)) return e;
     u.*field = value;
     return std::nullopt;
 }
@@ -81,6 +88,7 @@ template <PhraseSet UnitType::*family>
 LineResult phrase(UnitType& u, const std::string& value) {
     size_t eq = value.find('=');
     if (eq == std::string::npos) return std::string("phrase line without \"=\" between its sound tags and its text");
+    if (auto e = toolong(value, kMaxTextBytes, "phrase")) return e;
     PhraseSet& set = u.*family;
     if (set.count() >= kMaxPhrases) return "more than " + std::to_string(kMaxPhrases) + " phrases of one family";
     set.items.push_back({value.substr(0, eq), value.substr(eq + 1)});
@@ -101,8 +109,12 @@ struct Key {
 
 // Every line is tried against every key in this order; a line that matches none is ignored.
 const Key kKeys[] = {
-    {"name=", false, text<&UnitType::name>},
-    {"description=", false, text<&UnitType::description>},
+    {"name=", false,
+     [](UnitType& u, const std::string& v) { return text<&UnitType::name, kMaxNameBytes>(u, v, "name"); }},
+    {"description=", false,
+     [](UnitType& u, const std::string& v) {
+         return text<&UnitType::description, kMaxTextBytes>(u, v, "description");
+     }},
     {"health=", false,
      [](UnitType& u, const std::string& v) { return whole<&UnitType::health>(u, v, "health value"); }},
     {"range=", false, range},

@@ -59,9 +59,10 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
     u = UnitType{};
     u.folder = folder;
     std::string file = folder + "\\unit.txt";
-    auto lines = g.p.files().read_lines(file);
+    std::string why;
+    auto lines = readcontentlines(g.p.files(), file, why);
     std::optional<ContentError> fault =
-        lines ? readunit(*lines, u) : ContentError{0, unknownunitmessage(messagename(u)), "unit.txt cannot be read"};
+        lines ? readunit(*lines, u) : ContentError{0, unknownunitmessage(messagename(u)), why};
     if (fault) {
         --t.unitcount;
         report({file, *fault});

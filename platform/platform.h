@@ -1,6 +1,7 @@
 // The services the game asks of the machine, as small abstract classes with no library types in them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,15 @@ public:
     virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) = 0;       // names, ascending
     virtual bool exists(const std::string& path) = 0;
     virtual std::optional<std::vector<std::string>> read_lines(const std::string& path) = 0;
+    // As read_lines, for a file that must stay within the limits: a longer one gives nothing, with
+    // `over` saying which limit it passed, and is not read beyond max_bytes (so a huge file costs no
+    // more memory than an allowed one).
+    struct LineLimits {
+        std::size_t max_bytes, max_lines;
+    };
+    enum class Oversize { no, bytes, lines };
+    virtual std::optional<std::vector<std::string>> read_lines_within(const std::string& path, LineLimits limits,
+                                                                      Oversize& over) = 0;
     // Creates the file anew with CR LF line ends; true only when every byte reached the disk.
     virtual bool write_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
     // Appends, flushed at once (a start-up log stays whole up to a crash); not synced to the disk.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -95,6 +96,18 @@ bool saveprogress(Game& g);
 // The main window's title as start-up sets it.
 std::string form_title(const Game& g);
 
+// The most of one message that the voice, the window title or a screen reader is given: 4096 bytes.
+// A window title goes to the X server in one request, which a server without the big-requests
+// extension caps at 256 KB (and with it at a size of its own, 16 MB on Xvfb: a 20 MB title ended the
+// game); the speech daemon and screen readers take a message whole and keep the player listening to
+// it. A few thousand bytes are far more than any sentence of the game and well within every one of
+// them; the rest of a longer text is cut off.
+inline constexpr std::size_t kMaxSpokenBytes = 4096;
+// The text cut to at most `limit` bytes, never within a UTF-8 character.
+std::string_view cuttext(std::string_view text, std::size_t limit);
+
+// Every message the player hears or reads passes here (and on to sayunrecorded, which cuts it to
+// kMaxSpokenBytes).
 void sayit(Game& g, const std::string& tempm);
 // Says a text without keeping it in the history of messages (the history walked, help lines).
 void sayunrecorded(Game& g, const std::string& text);

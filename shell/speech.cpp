@@ -66,12 +66,24 @@ void remember(Game& g, const std::string& text) {
 
 }  // namespace
 
+std::string_view cuttext(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
+    return text.substr(0, end);
+}
+
 void sayit(Game& g, const std::string& tempm) {
     remember(g, tempm);
     sayunrecorded(g, tempm);
 }
 
-void sayunrecorded(Game& g, const std::string& tempm) {
+// Every text goes out from here, cut to what the title, the voice and a screen reader all take.
+void sayunrecorded(Game& g, const std::string& message) {
+    std::string cut;
+    if (message.size() > kMaxSpokenBytes) cut = cuttext(message, kMaxSpokenBytes);
+    const std::string& tempm = cut.empty() ? message : cut;
     switch (g.speech.speechmode) {
         case 0:
             voice_speaks(g, tempm);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -177,6 +178,30 @@ FileRoots posix_file_roots(const std::string& program_folder, const std::string&
     }
     facts.player_folder = xdg_player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return choose_roots(facts);
+}
+
+std::optional<std::vector<std::string>> PosixFiles::read_lines_within(const std::string& path, LineLimits limits,
+                                                                   Oversize& over) {
+    over = Oversize::no;
+    std::string rp = real_path(path);
+    if (!is_file(rp)) return std::nullopt;
+    std::ifstream in(rp, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data;
+    char buf[65536];
+    // One byte more than allowed is enough to know the file is too long.
+    while (data.size() <= limits.max_bytes && (in.read(buf, sizeof buf) || in.gcount() > 0))
+        data.append(buf, std::min(static_cast<size_t>(in.gcount()), limits.max_bytes + 1 - data.size()));
+    if (in.bad()) return std::nullopt;
+    if (data.size() > limits.max_bytes) {
+        over = Oversize::bytes;
+        return std::nullopt;
+    }
+    if (count_lines(data) > limits.max_lines) {
+        over = Oversize::lines;
+        return std::nullopt;
+    }
+    return text_lines(std::move(data));
 }
 
 }  // namespace gm

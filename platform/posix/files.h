@@ -19,6 +19,8 @@ public:
     std::optional<std::vector<std::string>> list_files(const std::string& folder) override;
     bool exists(const std::string& path) override;
     std::optional<std::vector<std::string>> read_lines(const std::string& path) override;
+    std::optional<std::vector<std::string>> read_lines_within(const std::string& path, LineLimits limits,
+                                                              Oversize& over) override;
     bool write_lines(const std::string& path, const std::vector<std::string>& lines) override;
     bool append_lines(const std::string& path, const std::vector<std::string>& lines) override;
     bool make_folder(const std::string& path) override;

@@ -59,14 +59,24 @@ std::string to_utf8(const std::string& line) {
     return out;
 }
 
-std::vector<std::string> text_lines(std::string data) {
-    size_t start = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    // Counted first, so the list is made once at its size rather than grown by copies.
-    size_t count = 0;
+namespace {
+size_t textstart(const std::string& data) { return data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
+}  // namespace
+
+size_t count_lines(const std::string& data) {
+    size_t start = textstart(data), count = 0;
     for (size_t i = start; i < data.size(); ++i)
         if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n'))) ++count;
+    // The last line needs no line end.
+    if (data.size() > start && data.back() != '\n' && data.back() != '\r') ++count;
+    return count;
+}
+
+std::vector<std::string> text_lines(std::string data) {
+    size_t start = textstart(data);
+    // Counted first, so the list is made once at its size rather than grown by copies.
     std::vector<std::string> lines;
-    lines.reserve(count + 1);
+    lines.reserve(count_lines(data));
     while (start < data.size()) {
         // A line ends at LF, at CR LF, or at a CR alone (as old Mac editors wrote them).
         size_t end = data.find_first_of("\r\n", start);

@@ -1,6 +1,7 @@
 // Text as content authors write it: UTF-8, or Windows-1252 from older editors.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,7 @@ std::string to_utf8(const std::string& line);
 // A text file's bytes as lines: split at CR LF, LF or a CR alone, a UTF-8 byte-order mark skipped,
 // each line made UTF-8 as above. Nothing follows the last line end: "a\r\n" is one line.
 std::vector<std::string> text_lines(std::string data);
+// How many lines text_lines makes of the bytes.
+std::size_t count_lines(const std::string& data);
 
 }  // namespace gm

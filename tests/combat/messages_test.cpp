@@ -114,6 +114,21 @@ TEST(Phrases, FillInThePlaceholdersInOrder) {
     }
 }
 
+// Names within their limits can still hold placeholders that each fill-in multiplies: a phrase of a
+// thousand $n by a name of 250 $c would grow to 125 MB. The line stays within what can be said.
+TEST(Phrases, PlaceholdersInNamesCannotBlowUpTheLine) {
+    std::string name, text, line;
+    for (int i = 0; i < 250; ++i) name += "$c";
+    for (int i = 0; i < 1000; ++i) text += "$n";
+    while (line.size() < kMaxSpokenBytes) line += "East, spot 3";
+    UnitType guard = unittype(name);
+    guard.killedphrases.items = {{"", text}};
+    Skirmish f(guard);
+    f.say(Moment::killed, false);
+    ASSERT_EQ(f.lines().size(), 1u);
+    EXPECT_EQ(f.lines()[0], line.substr(0, kMaxSpokenBytes));
+}
+
 // An invader with three attack sounds and three attack phrases, one, two and three.
 TEST(Phrases, ThePhraseAndItsSoundAreDrawnTheTagsNarrowingTheSound) {
     struct Case {

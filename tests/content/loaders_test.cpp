@@ -95,6 +95,43 @@ TEST_F(Loaders, AFileWithoutANameIsNamedByItsFolder) {
                         }));
 }
 
+// Every text field and every file has a limit far above real ones; beyond it the file is refused with
+// the game's message for that file, and the types and missions within the limits load.
+TEST_F(Loaders, TextsAndFilesBeyondTheirLimitsAreRefused) {
+    const std::string name(kMaxNameBytes, 'n'), text(kMaxTextBytes, 't');
+    folder.write("Units/AtLimits/unit.txt", std::string(kValid) + "name=" + name + "\r\ndescription=" + text +
+                                                "\r\nattack phrase=" + text.substr(1) + "\r\n");
+    folder.write("Units/LongName/unit.txt", std::string(kValid) + "name=" + name + "n\r\n");
+    folder.write("Units/LongText/unit.txt", std::string(kValid) + "description=" + text + "t\r\n");
+    folder.write("Units/LongPhrase/unit.txt", std::string(kValid) + "kill phrase=" + text + "\r\n");
+    folder.write("Units/ManyLines/unit.txt", std::string(kValid) + std::string(kMaxContentFileLines, '\n'));
+    folder.write("Units/Vast/unit.txt", std::string(kValid) + std::string(kMaxContentFileBytes, ' '));
+    const std::string map = "1=Road\r\n1 spots=5\r\n";
+    folder.write("Missions/AtLimits/mission.txt",
+                 "name=" + name + "\r\ndescription=" + text + "\r\n1=" + name + "\r\n1 spots=5\r\n");
+    folder.write("Missions/LongName/mission.txt", "name=" + name + "n\r\n" + map);
+    folder.write("Missions/LongText/mission.txt", "name=Moor\r\ndescription=" + text + "t\r\n" + map);
+    folder.write("Missions/LongPath/mission.txt", "name=Moor\r\n1=" + name + "n\r\n1 spots=5\r\n");
+    folder.write("Missions/Vast/mission.txt", "name=Moor\r\n" + map + std::string(kMaxContentFileBytes, '\r'));
+    scanunits(g, collect());
+    scanmissions(g, collect());
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "Unknown error while loading the character Pikeman.",
+                            "Unknown error while loading the character Pikeman.",
+                            "Unknown error while loading the character Pikeman.",
+                            "Unknown error while loading the character ManyLines.",
+                            "Unknown error while loading the character Vast.",
+                            "Unknown error while loading the mission LongName.",
+                            "Unknown error while loading the mission Moor.",
+                            "Unknown error while loading the mission Moor.",
+                            "Unknown error while loading the mission Vast.",
+                        }));
+    ASSERT_EQ(g.units.unitcount, 1);
+    EXPECT_EQ(g.units.unittypes[1].name, name);
+    ASSERT_EQ(g.missions.missioncount, 1);
+    EXPECT_EQ(g.missions.missions[1].missionname, name);
+}
+
 // Folders are numbered by their names without regard to letter case, ties by the exact bytes, so
 // the same folders give the same type and mission numbers (which saved games keep) on every system.
 TEST_F(Loaders, FoldersAreNumberedInNameOrderWithoutRegardToCase) {

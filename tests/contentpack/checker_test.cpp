@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "platform/fake/fake.h"
+#include "shell/shell.h"
 #include "tests/contentpack/pack.h"
 
 namespace gm {
@@ -59,6 +61,8 @@ TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
     };
     const Case cases[] = {
         {"Units/Fast/unit.txt", unit + "rof=0.0001\r\n", nullptr},
+        {"Units/Noted/unit.txt", unit + "rof=1\r\n# " + std::string(kMaxSpokenBytes, '-') + "\r\n",
+         "Units/Noted/unit.txt:10: warning: line of 4098 bytes; the game never says or shows more than 4096 bytes"},
         {"Missions/Plain/mission.txt", "name=Plain\r\n1=Road\r\n1 spots=5\r\n[1,1]f=3e9\r\n", nullptr},
         {"Missions/Shallow/mission.txt", "name=Shallow\r\n1=Road\r\n1 spots=0\r\n",
          "Missions/Shallow/mission.txt:3: warning: spots value is 0 or below; the game lays the mission only up to this line"},
@@ -79,6 +83,28 @@ TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
         else
             EXPECT_EQ(run.output.find(file + ":"), std::string::npos) << file << " is no problem:\n" << run.output;
     }
+}
+
+// A file beyond a limit is refused by the game with its usual message; the checker says which limit.
+TEST(ContentChecker, SaysWhichLimitAFileOrTextPasses) {
+    TempFolder folder;
+    const std::string unit =
+        "health=50\r\nrange=1\r\nrof=1\r\nspeed=1\r\ngold attack=10\r\nfluffy=50\r\nconfusion=30\r\nanger=20\r\n";
+    folder.write("Units/Vast/unit.txt", unit + std::string(kMaxContentFileBytes, ' '));
+    folder.write("Units/Tall/unit.txt", unit + std::string(kMaxContentFileLines, '\n'));
+    folder.write("Units/Wordy/unit.txt", "name=Wordy\r\nname=" + std::string(kMaxNameBytes + 1, 'w') + "\r\n" + unit);
+    folder.write("Missions/Wide/mission.txt", "name=Wide\r\n1=" + std::string(kMaxNameBytes + 1, 'p') + "\r\n1 spots=3\r\n");
+    test::CheckRun run = test::runcheck(folder.path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    const char* expected[] = {
+        "Units/Tall/unit.txt: Unknown error while loading the character Tall. (unit.txt has more than 65536 lines, the most "
+        "a content file may hold)",
+        "Units/Vast/unit.txt: Unknown error while loading the character Vast. (unit.txt is longer than 1048576 bytes (1 "
+        "MiB), the most a content file may hold)",
+        "Units/Wordy/unit.txt:2: Unknown error while loading the character Wordy. (name is longer than 500 bytes)",
+        "Missions/Wide/mission.txt:2: Unknown error while loading the mission Wide. (path name is longer than 500 bytes)",
+    };
+    for (const char* want : expected) EXPECT_NE(run.output.find(want), std::string::npos) << want << "\nin:\n" << run.output;
 }
 
 TEST(ContentChecker, AMissingFolderIsAUsageError) {

@@ -54,6 +54,10 @@ public:
     std::optional<std::vector<std::string>> list_files(const std::string& f) override { return inner_.list_files(f); }
     bool exists(const std::string& p) override { return inner_.exists(p); }
     std::optional<std::vector<std::string>> read_lines(const std::string& p) override { return inner_.read_lines(p); }
+    std::optional<std::vector<std::string>> read_lines_within(const std::string& p, LineLimits limits,
+                                                              Oversize& over) override {
+        return inner_.read_lines_within(p, limits, over);
+    }
     bool write_lines(const std::string& p, const std::vector<std::string>& lines) override {
         return inside(p) && put(p, lines, "wb");
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/fake.h"
+#include "platform/posix/files.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +33,40 @@ TEST(TextLines, EveryKindOfLineEndSplitsAlike) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(text_lines(c.bytes), c.lines);
     }
+}
+
+// A file is read only within its limits: up to them it comes back whole, one byte or one line more
+// and it is refused, saying which limit it passed.
+TEST(ReadLinesWithin, UpToTheLimitsAndNotBeyond) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Files::Oversize over;
+    };
+    const Files::LineLimits limits{12, 3};
+    const Case cases[] = {
+        {"at both limits", "ab\r\ncd\r\nefgh", Files::Oversize::no},
+        {"a byte too many", "ab\r\ncd\r\nefghi", Files::Oversize::bytes},
+        {"a line too many", "a\rb\rc\rd", Files::Oversize::lines},
+        {"a line too many, all empty", "\n\n\n\n", Files::Oversize::lines},
+        {"much too long", std::string(1 << 20, 'x'), Files::Oversize::bytes},
+    };
+    TempFolder folder;
+    PosixFiles files(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("f.txt", c.bytes);
+        Files::Oversize over = Files::Oversize::lines;
+        auto lines = files.read_lines_within(folder.path() + "/f.txt", limits, over);
+        EXPECT_EQ(over, c.over);
+        EXPECT_EQ(lines.has_value(), c.over == Files::Oversize::no);
+        if (lines) {
+            EXPECT_EQ(*lines, text_lines(c.bytes));
+        }
+    }
+    Files::Oversize over = Files::Oversize::bytes;
+    EXPECT_FALSE(files.read_lines_within(folder.path() + "/missing.txt", limits, over));
+    EXPECT_EQ(over, Files::Oversize::no);
 }
 
 }  // namespace

@@ -48,6 +48,46 @@ TEST(Sayit, VoiceInterruptsAndServesPendingEvents) {
     EXPECT_EQ(t.fake.transcript.front(), "say: First.");  // purging speech ("say queued:" would be a queue)
 }
 
+// A text of any length goes out cut to kMaxSpokenBytes, never within a character, in every mode; a
+// repeat of the cut text still takes the spaced detour.
+TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
+    const std::string fits(kMaxSpokenBytes, 'a');
+    struct Case {
+        const char* what;
+        std::string text, delivered;
+    };
+    const Case cases[] = {
+        {"short", "Ready.", "Ready."},
+        {"exactly the limit", fits, fits},
+        {"one byte over", fits + "b", fits},
+        {"20 MB, a description in one line", std::string(20 << 20, 'd'), std::string(kMaxSpokenBytes, 'd')},
+        // "é" is two bytes; one that would straddle the limit is left out whole.
+        {"a two-byte letter across the limit", fits.substr(1) + "\xC3\xA9", fits.substr(1)},
+        {"a four-byte letter across the limit", fits.substr(2) + "\xF0\x9F\x90\xBA", fits.substr(2)},
+        {"a three-byte letter just inside", fits.substr(3) + "\xE2\x82\xAC!", fits.substr(3) + "\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int mode : {0, 1, 2, 3}) {
+            ShellGame t;
+            t.give_voice();
+            t.fake.screen_reader_installed = true;
+            loadjaws(t.g);
+            t.g.speech.speechmode = mode;
+            sayit(t.g, c.text);
+            sayit(t.g, c.text);
+            const char* channel = mode == 0 ? "say: " : mode == 3 ? "reader: " : "title: ";
+            std::vector<std::string> got = t.fake.lines(channel);
+            ASSERT_FALSE(got.empty()) << mode;
+            EXPECT_TRUE(got.front() == c.delivered) << mode << ": " << got.front().size() << " bytes";
+            if (mode == 1 || mode == 2) {
+                EXPECT_EQ(t.fake.win.titles.size(), 3u) << "the repeat goes through the spaced title";
+                EXPECT_LE(t.fake.win.titles[1].size(), kMaxSpokenBytes + 1);
+            }
+        }
+    }
+}
+
 TEST(Sayit, CaptionModeRepeatsThroughASpacedTitle) {
     for (int mode : {1, 2}) {
         ShellGame t;
