@@ -95,13 +95,10 @@ void endturn(Game& g) {
     turnend(g);
 }
 
+// The words of a place are a blind player's only clue to it, so every path goes by its own name.
 std::string locationprefix(Game& g, int path, int spot, bool withspot) {
-    static const char* const kFixed[] = {"", "North", "East", "South", "West"};
     std::string place;
-    if (path >= 1 && path <= 4)
-        place = kFixed[path];
-    else if (path >= 0 && path <= kMaxSpots)
-        place = g.bf.pathname[path];
+    if (path >= 0 && path <= kMaxSpots) place = g.bf.pathname[path];
     return "At " + place + (withspot ? ", spot " + std::to_string(spot) + ", " : std::string(", "));
 }
 

@@ -177,5 +177,32 @@ TEST(Phrases, WoundAndDeathSoundsComeFromTheirOwnFamilies) {
     EXPECT_EQ(f.g.bf.List4, (std::vector<std::string>{"/units/Guard\\hurt2.mp3", "/units/Guard\\killed4.mp3"}));
 }
 
+// The place words are the only clue a blind player has: every line names a path as the map does,
+// the first four paths of a mission included, and as the arrival line already did.
+TEST(LocationPrefix, EveryPathGoesByItsOwnName) {
+    Field f;
+    const char* names[] = {"Long Tor", "Hound Tor", "Bell Tor", "Hay Tor", "Rippon Tor"};
+    f.g.bf.pathcount = 5;
+    for (int p = 1; p <= 5; ++p) f.g.bf.pathname[p] = names[p - 1];
+    UnitType miller = unittype("Miller", kind::economy);
+    miller.goldattack = 2;
+    int m = f.add(miller), r = f.add(unittype("Raider"));
+    for (int p = 1; p <= 5; ++p) {
+        f.defender(p, 3, m);
+        f.invader(p, 8, r);
+        f.g.bf.movecharge[p][8] = 1;
+    }
+    defenderactions(f.g);
+    invadermovement(f.g);
+    for (int p = 1; p <= 5; ++p) {
+        SCOPED_TRACE(names[p - 1]);
+        const std::string at = std::string("At ") + names[p - 1] + ", ";
+        EXPECT_TRUE(f.said(at + "spot 3, Miller has worked to produce 2 fluffy points for your team."));
+        EXPECT_TRUE(f.said(at + "invader Raider charged ahead from spot 8 to spot 7."));
+    }
+    EXPECT_EQ(f.saidcontaining("North"), 0);
+    EXPECT_EQ(f.saidcontaining("West"), 0);
+}
+
 }  // namespace
 }  // namespace gm::test

@@ -96,20 +96,20 @@ TEST(EndTurn, TheFallOfTheBaseEndsTheTurnUnreported) {
     EXPECT_EQ(t.report(), std::string(kGameBegins) + "\r\n");
 }
 
-TEST(TurnRules, LocationPrefixUsesFixedWordsForTheFirstFourPaths) {
+TEST(TurnRules, LocationPrefixNamesEveryPathByItsPathname) {
     struct Case {
         int path, spot;
         bool withspot;
         const char* prefix;
     };
     const Case cases[] = {
-        {1, 3, true, "At North, spot 3, "}, {2, 1, false, "At East, "},         {3, 12, true, "At South, spot 12, "},
-        {4, 2, false, "At West, "},         {5, 7, true, "At Marsh, spot 7, "}, {6, 1, false, "At Ridge, "},
+        {1, 3, true, "At Long Tor, spot 3, "},   {2, 1, false, "At Hound Tor, "},
+        {3, 12, true, "At Bell Tor, spot 12, "}, {4, 2, false, "At Hay Tor, "},
+        {5, 7, true, "At Marsh, spot 7, "},      {6, 1, false, "At Ridge, "},
     };
     UiGame t;
-    for (int p = 1; p <= 4; ++p) t.g.bf.pathname[p] = "Renamed";
-    t.g.bf.pathname[5] = "Marsh";
-    t.g.bf.pathname[6] = "Ridge";
+    const char* names[] = {"Long Tor", "Hound Tor", "Bell Tor", "Hay Tor", "Marsh", "Ridge"};
+    for (int p = 1; p <= 6; ++p) t.g.bf.pathname[p] = names[p - 1];
     for (const auto& c : cases) EXPECT_EQ(locationprefix(t.g, c.path, c.spot, c.withspot), c.prefix);
 }
 
