@@ -1,5 +1,6 @@
 // One turn of the battle: its phases in order, the ground income, the closing of the turn and its report.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* kReportFile = "\\Battlereport.txt";
 
 void turnstart(Game& g) {
-    ++g.bf.turn;
+    // A saved game may begin at the last turn an int can count; the count then stays there.
+    if (g.bf.turn < INT_MAX) ++g.bf.turn;
     g.bf.List1.clear();
     g.bf.List4.clear();
     addevent(g, "Beginning turn " + std::to_string(g.bf.turn) + ".", contentpath(g, cue::beginturn));

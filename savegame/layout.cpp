@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "content/missionfile.h"
 #include "content/words.h"
 #include "shell/game.h"
 
@@ -20,8 +21,9 @@ struct overloaded : F... {
 template <class... F>
 overloaded(F...) -> overloaded<F...>;
 
-// One value of a record as the file carries it. Whole numbers carry the range the game can use, so
-// no file can put an index outside a table or overflow an int.
+// One value of a record as the file carries it. Whole numbers carry the range the game can use, so no
+// file can put an index outside a table; what the game adds to or multiplies a whole number by is
+// either bounded here or saturates where it is done (turn).
 template <class Record>
 struct Field {
     std::variant<std::string Record::*, int Record::*, double Record::*> member;
@@ -89,7 +91,7 @@ const Field<UnitType> kUnitBlock[] = {
     {&UnitType::speed},
     {&UnitType::value},
     {&UnitType::side, 0, 2},
-    {&UnitType::picture},
+    {&UnitType::picture, -1, kMaxUnits - 1},  // a slot of the picture strip, which holds one per type
 };
 static_assert(std::size(kUnitBlock) == 39);
 
@@ -97,14 +99,17 @@ static_assert(std::size(kUnitBlock) == 39);
 struct SpotField {
     std::variant<SpotTable<int> Battlefield::*, SpotTable<double> Battlefield::*, SpotTable<DataValue> Battlefield::*>
         member;
-    int lo = INT_MIN, hi = INT_MAX;
+    double lo = -HUGE_VAL, hi = HUGE_VAL;
 };
 
 const SpotField kSpotBlock[] = {
     {&Battlefield::occupant, 0, kMaxUnits},  // and at most the file's unitcount, checked at the end
-    {&Battlefield::occupantside},
+    {&Battlefield::occupantside, INT_MIN, INT_MAX},
     {&Battlefield::occupanthealth},
-    {&Battlefield::attackcharge},
+    // Every turn spends a unit's charge down below 1, so a turn of the game never leaves more; written
+    // to 15 digits, a charge just below 1 reads back as 1. A larger charge is no game's, and would
+    // make the next turn act without end.
+    {&Battlefield::attackcharge, 0, kMostChargeLeft},
     {&Battlefield::movecharge},
     {&Battlefield::spotspare},
     {&Battlefield::fluffytile},
@@ -168,21 +173,20 @@ public:
     }
     DataValue value() { return readdata(text()); }
     // A number; an empty line is a value that was never set, which counts as 0.
-    double fraction() {
+    double fraction(double lo = -HUGE_VAL, double hi = HUGE_VAL) {
         DataValue v = value();
         if (v.kind == DataValue::Kind::text) throw BadFile{};
-        return v.as_number();
+        double n = v.as_number();
+        if (n < lo || n > hi) throw BadFile{};
+        return n;
     }
     int whole(int lo, int hi) {
-        double v = fraction();
-        if (v != std::floor(v) || v < lo || v > hi) throw BadFile{};
+        double v = fraction(lo, hi);
+        if (v != std::floor(v)) throw BadFile{};
         return static_cast<int>(v);
     }
-    // A count decides how the rest is read, so it must be written out.
-    int count(int limit) {
-        if (next_ < lines_.size() && readdata(lines_[next_]).kind == DataValue::Kind::empty) throw BadFile{};
-        return whole(0, limit);
-    }
+    // A count, read like any number: an empty line is 0.
+    int count(int limit) { return whole(0, limit); }
     size_t left() const { return lines_.size() - next_; }
 
     template <class Record>
@@ -200,8 +204,10 @@ public:
     }
     void spot(Battlefield& bf, const SpotField& f, int path, int spot) {
         std::visit(overloaded{
-                       [&](SpotTable<int> Battlefield::*m) { (bf.*m)[path][spot] = whole(f.lo, f.hi); },
-                       [&](SpotTable<double> Battlefield::*m) { (bf.*m)[path][spot] = fraction(); },
+                       [&](SpotTable<int> Battlefield::*m) {
+                           (bf.*m)[path][spot] = whole(static_cast<int>(f.lo), static_cast<int>(f.hi));
+                       },
+                       [&](SpotTable<double> Battlefield::*m) { (bf.*m)[path][spot] = fraction(f.lo, f.hi); },
                        [&](SpotTable<DataValue> Battlefield::*m) { (bf.*m)[path][spot] = value(); },
                    },
                    f.member);
@@ -305,8 +311,9 @@ std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines) {
         s->units.resize(unitcount);
         for (auto& u : s->units) in.fields(u, kUnitBlock);
         in.fields(bf, kPurse);
+        // Exactly the pairs the count names are read; a note or a blank line after them is no part of
+        // the game.
         int entries = in.count(static_cast<int>(std::min<size_t>(in.left() / 2, INT_MAX)));
-        if (in.left() != 2 * static_cast<size_t>(entries)) throw BadFile{};
         for (int k = 0; k < entries; ++k) {
             bf.List5.push_back(in.text());
             bf.List6.push_back(in.text());
@@ -333,15 +340,22 @@ std::string foldername(const std::string& folder) {
 // every later game on it. A default-map game selects the default map; a listed mission is found by
 // its folder; a mission no longer installed goes to the first entry past the list, which the missions
 // menu never offers but which a later save writes back.
+// The listed entry of the file's mission, found by its folder's name; 0 when it is not installed.
+int installedmission(const MissionList& ml, const Mission& saved) {
+    if (saved.missionfolder.empty()) return 0;
+    int listed = std::clamp(ml.missioncount, 0, kMaxMissions);
+    for (int k = 1; k <= listed; ++k)
+        if (foldername(ml.missions[k].missionfolder) == foldername(saved.missionfolder)) return k;
+    return 0;
+}
+
 void selectsavedmission(MissionList& ml, Mission& saved) {
     if (saved.missionfolder.empty()) {
         ml.selectedmission = 0;
         return;
     }
     int listed = std::clamp(ml.missioncount, 0, kMaxMissions);
-    int entry = 0;
-    for (int k = 1; k <= listed && entry == 0; ++k)
-        if (foldername(ml.missions[k].missionfolder) == foldername(saved.missionfolder)) entry = k;
+    int entry = installedmission(ml, saved);
     if (entry == 0 && listed < kMaxMissions) entry = listed + 1;
     if (entry == 0) entry = ml.selectedmission;  // a full list: where the selected one is, as always
     if (entry < 1 || entry > kMaxMissions) return;
@@ -349,10 +363,55 @@ void selectsavedmission(MissionList& ml, Mission& saved) {
     movefields(ml.missions[entry], saved, kMissionEntry);
 }
 
+// The path entries a file cannot hold when its paths outnumber its spots (the layout carries pathspots
+// and pathname once per spot) come from the mission's own file when it is installed here.
+void pathsbeyondspots(Game& g, const std::string& missionfolder) {
+    Battlefield& bf = g.bf;
+    if (bf.pathcount <= bf.maxspots || missionfolder.empty()) return;
+    auto lines = g.p.files().read_lines(missionfolder + "\\mission.txt");
+    if (!lines) return;
+    auto map = std::make_unique<Battlefield>();
+    clearmissionground(*map);
+    laymissionlines(*lines, *map);  // a line it stops at leaves the paths laid before it
+    for (int j = bf.maxspots + 1; j <= bf.pathcount; ++j) {
+        bf.pathspots[j] = map->pathspots[j];
+        bf.pathname[j] = map->pathname[j];
+    }
+}
+
+// Invaders enter on a path's entry spot, and no turn looks beyond maxspots: an entry further out
+// would hold its invader where nothing ever reaches it, and the game could not be won.
+void entrieswithinfield(Battlefield& bf) {
+    for (int j = 1; j <= bf.pathcount; ++j) bf.pathspots[j] = std::clamp(bf.pathspots[j], 0, bf.maxspots);
+}
+
+// A unit folder saved under "Units" of another program folder (the game has been moved or copied since)
+// is the same unit folder of this program folder, when that one is installed here; its sounds play
+// from there.
+std::string unitfolderhere(Files& files, const std::string& saved) {
+    const std::string here = files.program_folder();
+    const std::string lower = words::lower(saved);
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    for (size_t at = lower.size(); at-- > 0;) {
+        if (!separator(lower[at]) || lower.compare(at + 1, 5, "units") != 0 || at + 6 >= lower.size() ||
+            !separator(lower[at + 6]))
+            continue;
+        std::string name = saved.substr(at + 7);
+        if (name.empty() || std::any_of(name.begin(), name.end(), separator)) return saved;
+        if (saved.compare(0, at, here) == 0 && at == here.size()) return saved;
+        std::string ours = here + "\\Units\\" + name;
+        return files.exists(ours + "\\unit.txt") ? ours : saved;
+    }
+    return saved;
+}
+
 }  // namespace
 
 void takesave(Game& g, SavedGame& s) {
     Battlefield& bf = g.bf;
+    // The installed mission's folder, before the file's entry lands on it.
+    int installed = installedmission(g.missions, s.mission);
+    const std::string missionfolder = installed ? g.missions.missions[installed].missionfolder : std::string();
     selectsavedmission(g.missions, s.mission);
     clearoldgame(bf);
     bf.maxspots = s.bf.maxspots;
@@ -364,9 +423,15 @@ void takesave(Game& g, SavedGame& s) {
             for (const auto& f : kSpotBlock)
                 std::visit([&](auto m) { (bf.*m)[j][i] = std::move((s.bf.*m)[j][i]); }, f.member);
     }
+    pathsbeyondspots(g, missionfolder);
+    entrieswithinfield(bf);
     movefields(bf, s.bf, kArmy);
     g.units.unitcount = static_cast<int>(s.units.size());
-    for (int u = 1; u <= g.units.unitcount; ++u) movefields(g.units.unittypes[u], s.units[u - 1], kUnitBlock);
+    for (int u = 1; u <= g.units.unitcount; ++u) {
+        UnitType& type = g.units.unittypes[u];
+        movefields(type, s.units[u - 1], kUnitBlock);
+        type.folder = unitfolderhere(g.p.files(), type.folder);
+    }
     movefields(bf, s.bf, kPurse);
     bf.List5 = std::move(s.bf.List5);
     bf.List6 = std::move(s.bf.List6);

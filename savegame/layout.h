@@ -13,6 +13,9 @@ namespace gm {
 
 struct Game;
 
+// The largest attackcharge a saved game may hold: what any turn leaves, read back to 15 digits.
+inline constexpr double kMostChargeLeft = 1;
+
 // Everything a saved game carries, read and checked before any of it touches the game in progress.
 struct SavedGame {
     Mission mission;

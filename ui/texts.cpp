@@ -21,11 +21,12 @@ std::string amountlist(const Amounts& a, const std::string& word) {
     return parts.empty() ? "" : parts[0];
 }
 
-std::string n(int v) { return std::to_string(v); }
+std::string n(long long v) { return std::to_string(v); }
 
-// A figure told as itself, or as the range of its roll when it has one.
+// A figure told as itself, or as the range of its roll when it has one. The ends are summed wide: a
+// saved game's figures may lie anywhere an int can hold.
 std::string rolled(int base, int random, int die, const std::string& between_and) {
-    if (die > 0) return "between " + n(base + random) + between_and + n(base + die);
+    if (die > 0) return "between " + n(0LL + base + random) + between_and + n(0LL + base + die);
     return n(base);
 }
 

@@ -1,8 +1,10 @@
 // Saved games: the file layout byte for byte, round trips, refused and damaged files, failed saves.
 #include "savegame/savegame.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "savegame/layout.h"
 #include "shell/game.h"
 #include "shell/numform.h"
+#include "ui/ui_parts.h"
 
 namespace gm {
 namespace {
@@ -484,7 +487,10 @@ TEST(SavedGame, DamagedValuesChangeNothing) {
         {65, " 1E+10 ", "a kind too large for its field"},
         {62, " many ", "health as text"},
         {95, " 3 ", "a report count beyond the lines that follow"},
-        {95, " 1 ", "a report count short of the lines that follow"},
+        {90, " 555 ", "a picture beyond the strip's slots"},
+        {90, "-2 ", "a picture below none"},
+        {12, " 1.5 ", "an attackcharge above what a turn leaves"},
+        {12, "-0.25 ", "a negative attackcharge"},
     };
     auto lines = splitlines(readbytes(kFixture));
     Table t;
@@ -500,6 +506,170 @@ TEST(SavedGame, DamagedValuesChangeNothing) {
     loadgame(t.g, t.path("no such file"));
     EXPECT_EQ(t.said(), kLoadError);
     EXPECT_EQ(t.state(), before);
+}
+
+// Loading reads what the layout reads: what follows the last report pair is no part of the game, an
+// empty count is 0 as in every number line, and the count says how many pairs belong to the report.
+TEST(SavedGame, ReadsWhatTheLayoutReadsAndNothingAfterIt) {
+    const auto fixture = splitlines(readbytes(kFixture));
+    struct Case {
+        const char* what;
+        std::vector<std::string> file;
+        std::vector<std::string> report;
+    };
+    auto with = [&](auto change) {
+        auto lines = fixture;
+        change(lines);
+        return lines;
+    };
+    const std::vector<std::string> both = {"At Upper, spot 2, Fen troll strikes.", "Fen troll dies."};
+    const Case cases[] = {
+        {"a blank line after the last pair", with([](auto& l) { l.push_back(""); }), both},
+        {"a note after the last pair", with([](auto& l) { l.push_back("Saved before the troll came."); }), both},
+        {"a report count short of the pairs that follow",
+         with([](auto& l) { l[95] = " 1 "; }),
+         {"At Upper, spot 2, Fen troll strikes."}},
+        {"an empty report count", with([](auto& l) { l[95] = ""; }), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        t.g.missions.selectedmission = 1;
+        writefile(t.path("extra"), c.file);
+        loadgame(t.g, t.path("extra"));
+        ASSERT_EQ(t.said(), kLoaded);
+        EXPECT_EQ(t.g.bf.List5, c.report);
+        EXPECT_EQ(t.g.bf.List6.size(), c.report.size());
+        EXPECT_EQ(t.g.bf.turn, 3);
+    }
+}
+
+// The game counts on from a loaded turn, and adds the ends of a loaded roll: the largest whole numbers
+// a file may hold stay defined there (the sanitizer build stops on any overflow).
+TEST(SavedGame, LargestWholeNumbersCountOnWithoutOverflow) {
+    auto lines = splitlines(readbytes(kFixture));
+    lines[94] = " 2147483647 ";  // turn
+    lines[76] = " 2147483647 ";  // silver armor, rolled with a die of 3
+    Table t;
+    writefile(t.path("late"), lines);
+    loadgame(t.g, t.path("late"));
+    ASSERT_EQ(t.said(), kLoaded);
+    endturn(t.g);
+    EXPECT_EQ(t.g.bf.List1.front(), "Beginning turn 2147483647.");
+    EXPECT_EQ(t.g.bf.List1.back(), "End of turn 2147483647.");
+    EXPECT_EQ(t.g.bf.turn, INT_MAX);
+    EXPECT_THAT(healthtext(t.g.units.unittypes[1]),
+                ::testing::HasSubstr("between 2147483648% and 2147483650% silver defense"));
+}
+
+// The largest field, every spot an economy defender: charges as a turn leaves them load and the next
+// turn works once per unit; a charge beyond that (the file of 1E+300 that made one turn endless) is
+// refused with the rest of the file.
+TEST(SavedGame, ChargesBeyondWhatATurnLeavesAreRefused) {
+    Table t;
+    Battlefield& bf = t.g.bf;
+    bf.maxspots = kMaxSpots, bf.pathcount = kMaxPaths;
+    t.g.units.unitcount = 1;
+    UnitType& miller = t.g.units.unittypes[1];
+    miller = sampleunit(1);
+    miller.kind = kind::economy, miller.rof = 1, miller.name = "Miller";
+    for (int p = 1; p <= kMaxPaths; ++p)
+        for (int s = 1; s <= kMaxSpots; ++s)
+            bf.occupant[p][s] = 1, bf.occupanthealth[p][s] = 10, bf.attackcharge[p][s] = kMostChargeLeft;
+    bf.spawnrate = 1;
+    savegame(t.g, t.path("full"));
+    auto lines = splitlines(readbytes(t.path("full")));
+
+    Table back;
+    loadgame(back.g, t.path("full"));
+    ASSERT_EQ(back.said(), kLoaded);
+    endturn(back.g);
+    EXPECT_EQ(std::count_if(back.g.bf.List1.begin(), back.g.bf.List1.end(),
+                            [](const std::string& l) { return l.find("Miller has worked") != std::string::npos; }),
+              kMaxPaths * kMaxSpots);
+
+    const size_t firstspot = 7, spotblock = 2 + 9 * kMaxPaths;
+    for (size_t i = 0; i < kMaxSpots; ++i)
+        for (size_t j = 0; j < kMaxPaths; ++j) lines[firstspot + i * spotblock + 2 + 9 * j + 3] = " 1E+300 ";
+    expectrefused(back, lines, "every charge 1E+300");
+}
+
+// The layout carries pathspots and pathname once per spot; a mission with more paths than spots gets
+// the rest from its own file when it is installed, and never an entry beyond the field.
+TEST(SavedGame, PathsBeyondTheSpotsComeFromTheMissionAndStayOnTheField) {
+    struct Case {
+        const char* what;
+        bool installed;
+        const char* name5;  // path 5 after loading
+    };
+    const Case cases[] = {
+        {"the mission is installed", true, "Rippon Tor"},
+        {"the mission is gone", false, "Old 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table from, to;
+        ingame(from.g, kMaps[2]);     // 5 paths of 3 spots on the mission Bridge
+        from.g.bf.pathspots[1] = 10;  // a path the mission left at 10 spots, beyond the longest
+        savegame(from.g, from.path("tors"));
+        othergame(to.g, 1);
+        to.g.missions.missioncount = 1;
+        if (c.installed) {
+            to.g.missions.missions[1] = {"Bridge", "", 0, to.folder.path() + "\\Missions\\Bridge"};
+            to.folder.write("Missions/Bridge/mission.txt",
+                            "name=Bridge\r\n1=Lane 1\r\n1 spots=3\r\n2=Lane 2\r\n2 spots=3\r\n3=Lane 3\r\n3 spots=3"
+                            "\r\n4=Hound Tor\r\n4 spots=2\r\n5=Rippon Tor\r\n5 spots=3\r\n");
+        }
+        loadgame(to.g, from.path("tors"));
+        ASSERT_EQ(to.said(), kLoaded);
+        const Battlefield& bf = to.g.bf;
+        EXPECT_EQ(bf.pathname[5], c.name5);
+        for (int p = 1; p <= 5; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_GE(bf.pathspots[p], 1);
+            EXPECT_LE(bf.pathspots[p], 3);
+        }
+        if (c.installed) {
+            EXPECT_EQ(bf.pathspots[4], 2);
+        }
+
+        // An invader drawn for path 5 enters on the field, where the turn reaches it.
+        to.g.bf.occupant[5][3] = 0;
+        to.g.bf.enemiesleft = 0, to.g.bf.uniquemode = 0;
+        to.g.bf.List3 = {"1"};
+        to.fake.rnd.values.assign({0.9});
+        arrivals(to.g);
+        EXPECT_EQ(to.g.bf.occupant[5][3], 1);
+        EXPECT_THAT(to.g.bf.List1.at(0), ::testing::HasSubstr(std::string("at ") + c.name5 + ", spot 3."));
+    }
+}
+
+// A save made in one program folder and loaded in another, where the game was moved or copied: the unit
+// folders of the old one are taken from this one when they are installed here.
+TEST(SavedGame, UnitFoldersOfAMovedProgramFolderAreFoundHere) {
+    Table from, to;
+    ingame(from.g, kMaps[0]);
+    to.folder.write("Units/CurlewRider/unit.txt", "name=Curlew Rider\r\n");
+    struct Case {
+        std::string saved, loaded;
+    };
+    const Case cases[] = {
+        {"/home/ann/g2\\Units\\CurlewRider", to.folder.path() + "\\Units\\CurlewRider"},
+        {"C:\\Games\\g2\\units\\CurlewRider", to.folder.path() + "\\Units\\CurlewRider"},
+        {"/home/ann/g2\\Units\\Gone", "/home/ann/g2\\Units\\Gone"},  // not installed here: as saved
+        {"/home/ann/CurlewRider", "/home/ann/CurlewRider"},          // under no Units folder
+    };
+    from.g.units.unitcount = static_cast<int>(std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        from.g.units.unittypes[k + 1] = sampleunit(static_cast<int>(k + 1));
+        from.g.units.unittypes[k + 1].folder = cases[k].saved;
+    }
+    savegame(from.g, from.path("moved"));
+    loadgame(to.g, from.path("moved"));
+    ASSERT_EQ(to.said(), kLoaded);
+    for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(to.g.units.unittypes[k + 1].folder, cases[k].loaded);
+    to.fake.rnd.values.assign({0.0});
+    EXPECT_EQ(unitsound(to.g, 1, "\\move"), to.folder.path() + "\\Units\\CurlewRider\\move1.mp3");
 }
 
 TEST(SavedGame, NeverSetNumbersReadAsZeroAndSpotspareKeepsItsKind) {
