@@ -386,21 +386,25 @@ void entrieswithinfield(Battlefield& bf) {
 }
 
 // A unit folder saved under "Units" of another program folder (the game has been moved or copied since)
-// is the same unit folder of this program folder, when that one is installed here; its sounds play
-// from there.
+// is the same unit folder of this game's content, when it is installed here; its sounds play from
+// there. A folder that already lies in this game's content stays as it is.
 std::string unitfolderhere(Files& files, const std::string& saved) {
-    const std::string here = files.program_folder();
     const std::string lower = words::lower(saved);
     auto separator = [](char c) { return c == '\\' || c == '/'; };
     for (size_t at = lower.size(); at-- > 0;) {
         if (!separator(lower[at]) || lower.compare(at + 1, 5, "units") != 0 || at + 6 >= lower.size() ||
             !separator(lower[at + 6]))
             continue;
-        std::string name = saved.substr(at + 7);
+        const std::string name = saved.substr(at + 7);
         if (name.empty() || std::any_of(name.begin(), name.end(), separator)) return saved;
-        if (saved.compare(0, at, here) == 0 && at == here.size()) return saved;
-        std::string ours = here + "\\Units\\" + name;
-        return files.exists(ours + "\\unit.txt") ? ours : saved;
+        const auto roots = files.content_folders();
+        for (const std::string& root : roots)
+            if (at == root.size() && saved.compare(0, at, root) == 0) return saved;
+        for (const std::string& root : roots) {
+            std::string ours = root + "\\Units\\" + name;
+            if (files.exists(ours + "\\unit.txt")) return ours;
+        }
+        return saved;
     }
     return saved;
 }
