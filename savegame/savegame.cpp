@@ -1,6 +1,7 @@
 // Saving the game in progress to a file and loading it back, without ever losing a file or half a game.
 #include "savegame/savegame.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "display/display.h"
@@ -17,23 +18,40 @@ void closemenu(Game& g) {
     g.menu.returnmenu = 0;
 }
 
-bool taken(Files& files, const std::string& path) { return files.exists(path) || files.list_files(path); }
+constexpr const char* kTemporary = ".saving";
+constexpr int kTemporaryNames = 100;  // ".saving", then ".saving1" to ".saving99"
 
-// A name beside the target that nothing uses yet, so writing it can never overwrite a file of the player.
-std::string freename(Files& files, const std::string& target) {
-    for (int n = 0; n < 100; ++n) {
-        std::string name = target + ".saving" + (n ? std::to_string(n) : "");
-        if (!taken(files, name)) return name;
+std::string temporaryname(const std::string& target, int n) {
+    return target + kTemporary + (n ? std::to_string(n) : "");
+}
+
+// The file a save is written to first. A leftover of a save cut off by a crash is written over; only
+// a folder of that name (no file the game makes) sends it on to the next name.
+std::string tempname(Files& files, const std::string& target) {
+    for (int n = 0; n < kTemporaryNames; ++n) {
+        std::string name = temporaryname(target, n);
+        if (!files.list_files(name)) return name;
     }
     return {};
+}
+
+// What saves of this name cut off by a crash left behind, once a save of it has succeeded.
+void removeleftovers(Files& files, const std::string& target) {
+    for (int n = 0; n < kTemporaryNames; ++n) {
+        std::string name = temporaryname(target, n);
+        if (files.exists(name)) files.remove_file(name);
+    }
 }
 
 // The new file is written whole beside the target and only then put in its place, so a failure at any
 // point leaves an earlier file of that name as it was.
 bool writebeside(Files& files, const std::string& target, const std::vector<std::string>& lines) {
-    std::string temp = freename(files, target);
+    std::string temp = tempname(files, target);
     if (temp.empty()) return false;
-    if (files.write_lines(temp, lines) && files.rename_file(temp, target)) return true;
+    if (files.write_lines(temp, lines) && files.rename_file(temp, target)) {
+        removeleftovers(files, target);
+        return true;
+    }
     files.remove_file(temp);
     return false;
 }
@@ -47,6 +65,16 @@ std::unique_ptr<SavedGame> checked(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+bool istemporarysave(const std::string& filename) {
+    const std::string mark = kTemporary;
+    size_t at = filename.rfind(mark);
+    if (at == std::string::npos || at == 0) return false;
+    std::string number = filename.substr(at + mark.size());
+    if (number.empty()) return true;
+    if (number.size() > 2 || number[0] == '0') return false;
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 void savegame(Game& g, const std::string& tempm) {
     bool saved = false;

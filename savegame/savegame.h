@@ -10,4 +10,9 @@ struct Game;
 void savegame(Game& g, const std::string& tempm);
 void loadgame(Game& g, const std::string& tempm);
 
+// A save is written to "<name>.saving" beside its file and then takes the file's place; one cut off by
+// a crash leaves that name behind (earlier versions also used "<name>.saving1" to "<name>.saving99").
+// No such file is a saved game of its own: the chooser neither lists nor accepts these names.
+bool istemporarysave(const std::string& filename);
+
 }  // namespace gm

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "savegame/savegame.h"
 #include "ui/ui_parts.h"
 
 namespace gm {
@@ -91,6 +92,10 @@ void chooseraccept(Game& g) {
         sayit(g, "No name yet.  Type a name, or choose a saved game with the up and down arrows.");
         return;
     }
+    if (istemporarysave(c.name)) {
+        sayit(g, "A name may not end in .saving, which the game keeps for a save being written.");
+        return;
+    }
     // A game saved over another is gone for good: the first Enter on an existing name only asks.
     if (c.saving && c.replacing != c.name && g.p.files().exists(c.folder + c.name)) {
         c.replacing = c.name;
@@ -133,7 +138,7 @@ std::string choosefile(Game& g, const std::string& folder, bool saving) {
     if (!c.folder.empty() && c.folder.back() != '\\' && c.folder.back() != '/') c.folder += '\\';
     if (auto names = g.p.files().list_files(folder))
         for (const auto& name : *names)
-            if (safename(name)) c.files.push_back(name);
+            if (safename(name) && !istemporarysave(name)) c.files.push_back(name);  // no half-written save
     const int count = static_cast<int>(c.files.size());
     sayit(g, "Choose a file.  " +
                  (count == 0 ? std::string("There are no saved games yet.  ")

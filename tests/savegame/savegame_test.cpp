@@ -711,22 +711,47 @@ TEST(SavedGame, FailedSaveLeavesTheEarlierFileWholeAndNoTemporaryFile) {
         Table t;
         smallgame(t.g);
         t.folder.write("game", "an earlier save\r\n");
-        t.folder.write("game.saving", "a file of the player's that happens to have this name\r\n");
+        t.folder.write("game.saving", "0.8 beta\r\nFord\r\n");  // a save cut off by a crash
         t.fake.flaky.fail_write = !rename_fails;
         t.fake.flaky.fail_rename = rename_fails;
         savegame(t.g, t.path("game"));
         EXPECT_EQ(t.said(), kSaveError);
         EXPECT_EQ(t.g.menu.currentmenu, 1);
         EXPECT_EQ(t.folder.read("game"), "an earlier save\r\n");
-        EXPECT_EQ(t.folder.read("game.saving"), "a file of the player's that happens to have this name\r\n");
-        EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), (std::vector<std::string>{"game", "game.saving"}));
+        EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), std::vector<std::string>{"game"});
 
         t.fake.flaky.fail_write = t.fake.flaky.fail_rename = false;
         savegame(t.g, t.path("game"));
         EXPECT_EQ(t.said(), kSaved);
         EXPECT_EQ(readbytes(t.path("game")), readbytes(kFixture));
-        EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), (std::vector<std::string>{"game", "game.saving"}));
+        EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), std::vector<std::string>{"game"});
     }
+}
+
+// Saves cut off by a crash leave their temporary files: however many, they never stop the next save of
+// that name, which cleans them all up; other names' files stay.
+TEST(SavedGame, TemporaryFilesOfSavesCutOffAreReusedAndCleanedUp) {
+    Table t;
+    smallgame(t.g);
+    t.folder.write("slot", "an earlier save\r\n");
+    t.folder.write("slot.saving", "0.8 beta\r\nFord\r\n");
+    for (int n = 1; n <= 99; ++n) t.folder.write("slot.saving" + std::to_string(n), "0.8 beta\r\n");
+    t.folder.write("slot2.saving", "another name's\r\n");
+    t.folder.write("slot.savings", "a saved game\r\n");
+    savegame(t.g, t.path("slot"));
+    EXPECT_EQ(t.said(), kSaved);
+    EXPECT_EQ(readbytes(t.path("slot")), readbytes(kFixture));
+    EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()),
+              (std::vector<std::string>{"slot", "slot.savings", "slot2.saving"}));
+
+    struct Name {
+        const char* name;
+        bool temporary;
+    };
+    const Name names[] = {{"slot.saving", true},     {"slot.saving1", true},   {"slot.saving99", true},
+                          {"slot.saving100", false}, {"slot.saving01", false}, {"slot.savings", false},
+                          {".saving", false},        {"slot", false},          {"saving", false}};
+    for (const auto& n : names) EXPECT_EQ(istemporarysave(n.name), n.temporary) << n.name;
 }
 
 }  // namespace
