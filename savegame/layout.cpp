@@ -218,6 +218,37 @@ private:
     size_t next_ = 0;
 };
 
+// ---- what the loaded field can do
+
+// The actions a charge gives in one phase of a turn (see spendcharge): topped up once while below 1,
+// then one for each whole charge, or the fixed number of a charge no turn could finish.
+double actionsof(double charge, double rof) {
+    if (rof > 0 && charge < 1) charge += 1 / rof;
+    if (!std::isfinite(charge) || charge > kMaxCharge) return kMaxActionsOfRunawayCharge;
+    return std::floor(charge);
+}
+
+// An upper bound of the work the field does in its next turn: each action of a defender works or
+// strikes every invader within its range (a soldier only the first), and an invader may both steal
+// and strike, from a second top-up.
+double nextturnwork(const SavedGame& s) {
+    const Battlefield& bf = s.bf;
+    double work = 0;
+    for (int j = 1; j <= bf.pathcount; ++j)
+        for (int i = 1; i <= bf.maxspots; ++i) {
+            int type = bf.occupant[j][i];
+            int side = bf.occupantside[j][i];
+            if (type < 1 || (side != 0 && side != 1)) continue;
+            const UnitType& u = s.units[type - 1];
+            bool single = u.kind == kind::soldier || u.kind == kind::economy;
+            double reach = single ? 1 : std::clamp(u.range, 1, bf.maxspots);
+            double actions = actionsof(bf.attackcharge[j][i], u.rof);
+            if (side == 1) actions += actionsof(0, u.rof) + 1;
+            work += actions * reach;
+        }
+    return work;
+}
+
 // ---- handing over
 
 template <class Record>
@@ -321,6 +352,7 @@ std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines) {
         for (int i = 1; i <= bf.maxspots; ++i)
             for (int j = 1; j <= bf.pathcount; ++j)
                 if (bf.occupant[j][i] > unitcount) throw BadFile{};
+        if (nextturnwork(*s) > kMostWorkOfALoadedTurn) throw BadFile{};
         return s;
     } catch (const BadFile&) {
         return nullptr;

@@ -368,7 +368,9 @@ TEST(SavedGame, LargestMapLoadsAndOneMoreSpotOrTypeIsRefused) {
     Battlefield& bf = t.g.bf;
     bf.maxspots = kMaxSpots, bf.pathcount = kMaxPaths;
     t.g.units.unitcount = kMaxUnits;
-    for (int n = 1; n <= kMaxUnits; ++n) t.g.units.unittypes[n] = sampleunit(n);
+    // Every type acts once a turn: a full field of the sample's fast types would be more work for one
+    // turn than a saved game may hold.
+    for (int n = 1; n <= kMaxUnits; ++n) t.g.units.unittypes[n] = sampleunit(n), t.g.units.unittypes[n].rof = 1;
     for (int p = 1; p <= kMaxPaths; ++p)
         for (int s = 1; s <= kMaxSpots; ++s) bf.occupant[p][s] = (p * s) % kMaxUnits + 1, bf.occupanthealth[p][s] = s;
     savegame(t.g, t.path("largest"));
@@ -592,6 +594,45 @@ TEST(SavedGame, ChargesBeyondWhatATurnLeavesAreRefused) {
     for (size_t i = 0; i < kMaxSpots; ++i)
         for (size_t j = 0; j < kMaxPaths; ++j) lines[firstspot + i * spotblock + 2 + 9 * j + 3] = " 1E+300 ";
     expectrefused(back, lines, "every charge 1E+300");
+}
+
+// Charges within bounds, but rates that would make the next turn run on: the loaded field may do at
+// most kMostWorkOfALoadedTurn works and strikes in its next turn, all units together.
+TEST(SavedGame, AFieldWhoseNextTurnWouldRunOnIsRefused) {
+    struct Case {
+        const char* what;
+        int units;
+        int kind;
+        double rof;
+        int range;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a full field of workers at rof 1", kMaxPaths * kMaxSpots, kind::economy, 1, 1, true},
+        {"one worker at rof 0.0001", 1, kind::economy, 0.0001, 1, true},
+        {"a full field of workers at rof 0.0001", kMaxPaths * kMaxSpots, kind::economy, 0.0001, 1, false},
+        {"six workers at rof 0.0001", 6, kind::economy, 0.0001, 1, false},
+        {"a full field of runaway charges", kMaxPaths * kMaxSpots, kind::economy, 1e-300, 1, false},
+        {"piercing lancers reaching the whole path", 60, kind::piercing, 0.01, 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        Battlefield& bf = t.g.bf;
+        bf.maxspots = kMaxSpots, bf.pathcount = kMaxPaths;
+        t.g.units.unitcount = 1;
+        UnitType& u = t.g.units.unittypes[1];
+        u = sampleunit(1);
+        u.kind = c.kind, u.rof = c.rof, u.range = c.range;
+        for (int n = 0; n < c.units; ++n) {
+            int p = n % kMaxPaths + 1, s = n / kMaxPaths + 1;
+            bf.occupant[p][s] = 1, bf.occupanthealth[p][s] = 10;
+        }
+        savegame(t.g, t.path("fast"));
+        Table back;
+        loadgame(back.g, t.path("fast"));
+        EXPECT_EQ(back.said(), c.loads ? kLoaded : kLoadError);
+    }
 }
 
 // The layout carries pathspots and pathname once per spot; a mission with more paths than spots gets
