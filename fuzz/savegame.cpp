@@ -1,4 +1,5 @@
-// Fuzz target: the saved-game reader on any bytes; a file it accepts must save and load back unchanged.
+// Fuzz target: the saved-game reader on any bytes; a file it accepts must save and load back unchanged,
+// and a turn of the loaded game must run without a fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,5 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "saving a loaded game did not give the same file\n");
         std::abort();
     }
+    // What the game does with the loaded numbers: count on, charge, act, move and enter.
+    gm::endturn(w->g);
+    w->g.bf.List5.clear();
+    w->g.bf.List6.clear();
+    w->fake.fs.remove_file(gm::writablepath(w->g, "\\Battlereport.txt"));
     return 0;
 }
