@@ -1,5 +1,7 @@
 // Fuzz target: the saved-game reader on any bytes; a file it accepts must save and load back unchanged,
 // and a turn of the loaded game must run without a fault.
+#include "savegame/savegame.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "platform/fake/fake.h"
-#include "savegame/savegame.h"
 #include "shell/game.h"
 
 namespace {
