@@ -61,4 +61,7 @@ bool lonemodifier(int keycode);
 // The spoken help line of an entry: "Shift+Enter: end your turn."
 std::string helpline(const KeyEntry& k);
 
+// The README's tables of every key, place by place, in Markdown.
+std::string keytablemarkdown();
+
 }  // namespace gm

@@ -17,6 +17,7 @@
 #include "shell/game.h"
 #include "shell/numform.h"
 #include "tests/support/env.h"
+#include "ui/keytable.h"
 
 namespace gm::test {
 namespace {
@@ -92,44 +93,59 @@ private:
     std::string root_;
 };
 
-// The keys a player might press, weighted towards those that do something somewhere.
+// The keys a player might press: every key of the game's key table, and the characters its "any other
+// key" entries take (the store's initials, names typed in the chooser), weighted towards those that do
+// something somewhere.
 struct Press {
     int keycode, shift, weight;
 };
-const Press kPresses[] = {
+
+std::vector<Press> presses() {
+    std::vector<Press> out;
+    auto add = [&](int keycode, int shift, int weight) {
+        for (Press& p : out)
+            if (p.keycode == keycode && p.shift == shift) {
+                p.weight = std::max(p.weight, weight);
+                return;
+            }
+        out.push_back({keycode, shift, weight});
+    };
+    for (const KeyEntry& k : keytable())
+        if (k.keycode != kAnyKey) add(k.keycode, k.mods == kAnyMods ? 0 : k.mods, 1);
     // Onward more often than back, so that reports and menus get left and the field gets crossed.
-    {vk::right, 0, 14},
-    {vk::down, 0, 14},
-    {vk::left, 0, 5},
-    {vk::up, 0, 5},
-    {vk::enter, 0, 12},
-    {vk::enter, mod::shift, 12},
-    {vk::space, 0, 6},
-    {vk::escape, 0, 6},
-    {'1', 0, 2},
-    {'2', 0, 2},
-    {'3', 0, 2},
-    {'Z', 0, 1},
-    {'Z', mod::shift, 1},
-    {'X', 0, 1},
-    {'X', mod::shift, 1},
-    {'G', 0, 1},  // the initials of the units, for the store's jump, and letters of saved names
-    {'L', 0, 1},
-    {'W', 0, 1},
-    {'R', 0, 1},
-    {'P', 0, 1},
-    {'A', mod::shift, 1},
-    {vk::back, 0, 1},
-    {190, 0, 1},  // a full stop
-    {vk::minus, 0, 1},
-    {vk::tab, 0, 1},
-    {vk::plus, 0, 1},
-    {vk::numpad_minus, 0, 1},
-    {vk::shift, mod::shift, 1},
-    {vk::enter, mod::ctrl, 1},
-};
+    const Press weighted[] = {
+        {vk::right, 0, 14},
+        {vk::down, 0, 14},
+        {vk::left, 0, 5},
+        {vk::up, 0, 5},
+        {vk::enter, 0, 12},
+        {vk::enter, mod::shift, 12},
+        {vk::space, 0, 6},
+        {vk::escape, 0, 6},
+        {'1', 0, 2},
+        {'2', 0, 2},
+        {'3', 0, 2},
+        // the initials of the units, for the store's jump, and letters of saved names
+        {'G', 0, 1},
+        {'L', 0, 1},
+        {'W', 0, 1},
+        {'R', 0, 1},
+        {'P', 0, 1},
+        {'A', mod::shift, 1},
+        {190, 0, 1},
+        {vk::shift, mod::shift, 1},
+        {vk::control, mod::ctrl, 1},
+        {vk::enter, mod::ctrl, 1},
+        {96, 0, 1},
+    };
+    for (const Press& p : weighted) add(p.keycode, p.shift, p.weight);
+    return out;
+}
+
+const std::vector<Press> kPresses = presses();
 
 const Press kWalkOn = {vk::right, 0, 0};
+const Press kLeave = {vk::escape, 0, 0};
 
 // Hands out the next random key whenever the game waits for one, after checking the game.
 class MonkeyEvents : public Events {
@@ -146,13 +162,15 @@ public:
         if (!broken.empty()) return false;
         // Reports are left only by walking past their last line: there the monkey mostly walks on.
         bool walk = inreport && inreport() && rng_() % 2 == 0;
-        const Press& p = walk ? kWalkOn : kPresses[pick_(rng_)];
-        out = Event{};
-        out.kind = EventKind::key;
-        out.keycode = p.keycode;
-        out.shift = p.shift;
+        // Now and then the last key is held down: the keyboard repeats it.
+        const bool held = last_ && rng_() % 10 == 0;
+        // The help and the gallery hold every key but their own: the monkey leaves them often, to play on.
+        const bool leave = !held && inlist && inlist() && rng_() % 3 == 0;
+        const Press& p = held ? *last_ : leave ? kLeave : walk ? kWalkOn : kPresses[pick_(rng_)];
+        last_ = &p;
+        out = key_event(p.keycode, p.shift, p.keycode == 96 ? "0" : "", held);
         --left_;
-        recent.push_back(std::to_string(p.keycode) + "/" + std::to_string(p.shift));
+        recent.push_back(std::to_string(p.keycode) + "/" + std::to_string(p.shift) + (held ? "r" : ""));
         if (recent.size() > 40) recent.pop_front();
         return true;
     }
@@ -163,6 +181,7 @@ public:
     long left() const { return left_; }
     std::function<std::string()> check;
     std::function<bool()> inreport;
+    std::function<bool()> inlist;
     std::string broken;  // the first invariant found broken
     std::deque<std::string> recent;
 
@@ -172,6 +191,7 @@ private:
     long left_;
     std::vector<double> weights_;
     std::discrete_distribution<int> pick_;
+    const Press* last_ = nullptr;
 };
 
 class MonkeyPlatform : public FakePlatform {
@@ -234,6 +254,15 @@ std::string brokeninvariant(const Game& g) {
     if (std::find(std::begin(menus), std::end(menus), g.menu.currentmenu) == std::end(menus)) {
         out << "currentmenu is " << g.menu.currentmenu;
     }
+    const auto& o = g.menu.overlay;
+    if (o.kind < overlay::none || o.kind > overlay::gallery) out << "overlay kind " << o.kind;
+    if (o.index < -1 || o.index >= static_cast<int>(std::max<size_t>(o.lines.size(), 1)))
+        out << "overlay at " << o.index << " of " << o.lines.size();
+    if (o.kind == overlay::gallery && o.sounds.size() != o.lines.size()) out << "gallery sounds do not match";
+    if (g.speech.history.size() > kHistoryLength) out << "history of " << g.speech.history.size();
+    if (g.audio.effectsvolume < 0 || g.audio.effectsvolume > 100 || g.audio.musicvolume < 0 ||
+        g.audio.musicvolume > 100)
+        out << "volumes " << g.audio.effectsvolume << " and " << g.audio.musicvolume;
     int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
     // A field without paths (a mission whose file cannot be read lays none) leaves the cursor nowhere to be.
     if (bf.pathcount >= 1) {
@@ -280,10 +309,11 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
     platform.monkey.inreport = [&] {
         return g.menu.currentmenu == menu::report || g.menu.currentmenu == menu::totalreport;
     };
+    platform.monkey.inlist = [&] { return g.menu.overlay.kind != overlay::none; };
     form_load(g);
     ASSERT_EQ(g.units.unitcount, 7);
 
-    long episodes = 1, turns = 0, stores = 0, reports = 0, battles = 0;
+    long episodes = 1, turns = 0, stores = 0, reports = 0, battles = 0, lists = 0;
     int lastturn = 0;
     Event e;
     while (platform.monkey.left() > 0 && platform.monkey.broken.empty()) {
@@ -302,6 +332,7 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
         stores += g.menu.currentmenu == menu::store;
         reports += g.menu.currentmenu == menu::report || g.menu.currentmenu == menu::totalreport;
         battles += g.menu.currentmenu == menu::none;
+        lists += g.menu.overlay.kind != overlay::none;
         if (platform.transcript.size() > 4096) {
             platform.transcript.erase(platform.transcript.begin(), platform.transcript.end() - 16);
         }
@@ -322,8 +353,11 @@ TEST(Monkey, AMillionRandomKeysBreakNothing) {
     EXPECT_GT(stores, 0);
     EXPECT_GT(reports, 0);
     EXPECT_GT(battles, 0);
-    std::printf("%ld keys, %ld episodes, %ld turns, %ld store keys, %ld report keys, %ld battlefield keys\n",
-                keys - platform.monkey.left(), episodes, turns, stores, reports, battles);
+    EXPECT_GT(lists, 0) << "the help and the sound gallery were never opened";
+    std::printf(
+        "%ld keys, %ld episodes, %ld turns, %ld store keys, %ld report keys, %ld battlefield keys, "
+        "%ld keys in the help or the gallery\n",
+        keys - platform.monkey.left(), episodes, turns, stores, reports, battles, lists);
 }
 
 }  // namespace
