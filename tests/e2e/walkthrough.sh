@@ -2,7 +2,9 @@
 # A whole game by keys alone in the real window, heard through the title (speech mode 1): from the
 # welcome a new game on the default map, two defenders hired, three turns ended with every report line
 # heard, the total report opened at the current turn, the game closed; then a game on a mission with a
-# defender and a turn; then the program exited from the main menu.
+# defender and a turn; then the program exited from the main menu. On the way help is opened in the
+# store and on the battlefield, and where am I, the threat overview, the last message and the history are
+# heard; an effects volume set before the exit is still set after a restart.
 # Usage: walkthrough.sh PROGRAM_FOLDER BUILD_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,8 +73,24 @@ e2e_title_is "$win" "$welcome" || e2e_fail "the title is \"$(title)\", not the w
 step Return "Choose your mission."
 step Return "Choose difficulty"
 step Return "$begun"
-hire
+# Help in the store leaves it as it was: the next Down still lands on the first defender.
+step space "Hire a new defender"
+step_like F1 '^Store\.  Help, [0-9]+ keys\.  The arrows walk the list, Escape or F1 leaves it\.$'
+step Down "Up arrow: the previous defender."
+step Escape "Help closed."
+step_like Down '^[^ ].*\.   Costs .*'
+step_like shift+Return '^A new defender, .+, is set to defend this location!$'
 step Right "North, spot 2.  Defending this location produces 2 confusion points each turn."
+# The global keys in a game in progress: help, where am I, the threat overview, the last message, the history.
+step_like F1 '^Battlefield\.  Help, [0-9]+ keys\.'
+step Down "Up arrow: the previous path."
+step F1 "Help closed."
+step F5 "North, spot 2, turn 0.  Defending this location produces 2 confusion points each turn."
+step_like F6 '^No invaders on the field\.  [0-9]+ invaders still to come\.$'
+f6=$(title)
+step F3 "$f6"
+step F3 "North, spot 2, turn 0.  Defending this location produces 2 confusion points each turn."
+step F2 "$f6"
 hire
 step_like z '^You have [0-9]+ fluffy points, [0-9]+ confusion points, and [0-9]+ anger points\.$'
 step shift+z "Based on troop placement, you will gain 2 fluffy points, 2 confusion points, and 0 anger points on the next turn."
@@ -101,6 +119,8 @@ end_turn 1
 step Escape "Main menu"
 step shift+Return "Game closed.  Main menu."
 
+# The effects volume, turned down, is kept for the next start.
+step F7 "Effects volume 90 percent."
 step Up "Exit the game"
 step Return "Goodbye"
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
@@ -108,4 +128,12 @@ e2e_until 100 game_gone || e2e_fail "the game still runs after Exit the game"
 wait "$game_pid"
 status=$?
 [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
-echo "PASS: a default-map game and a mission game played by keys alone, every report line heard, exit from the menu"
+[ "$(tr -d '\r' <"$e2e_work/game/progress.ini" | wc -l)" -eq 2 ] || e2e_fail "progress.ini is no longer two lines"
+
+e2e_start_game
+e2e_focus_game_window
+e2e_until 50 e2e_title_is "$win" "$welcome" || e2e_fail "after the restart the title is \"$(title)\""
+step F7 "Effects volume 80 percent."
+step F10 "Music volume 100 percent."
+e2e_close_game
+echo "PASS: a default-map game and a mission game played by keys alone, every report line heard, help, where am I, the threat overview and the history heard, exit from the menu, the effects volume kept over a restart"
