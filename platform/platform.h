@@ -144,13 +144,14 @@ public:
 // carries the requests out in the order given, whatever its engine is doing.
 class Voice {
 public:
-    enum class State { starting, ready, failed };
+    // busy: coming up, or carrying out what it was handed; ready: everything handed over has gone out;
+    // failed: the engine cannot be reached, or has not answered for a few seconds (it may come back).
+    enum class State { busy, ready, failed };
     virtual ~Voice() = default;
     virtual bool set_rate(int rate) = 0;      // -10..10; anything else is refused and the old rate stays
     virtual bool set_volume(int volume) = 0;  // 0..100
     virtual bool speak(const std::string& utf8, bool purge) = 0;  // purge: drops what is still to be said
-    // A voice may need a moment to come up (a speech service started on demand). It settles on ready
-    // or failed within a few seconds; on failed, `reason` says why, for the player.
+    // Busy lasts a few seconds at most; on failed, `reason` says why, for the player.
     virtual State state(std::string& reason) {
         reason.clear();
         return State::ready;

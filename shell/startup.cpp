@@ -107,19 +107,27 @@ private:
         }
         log("Sapi enabled");
     }
-    // Coming up can take the voice a moment (a speech daemon started on demand, or one that never
-    // answers); the window's events are served meanwhile, and the voice itself gives up in seconds.
+    // Coming up and speaking can take the voice a moment (a speech daemon started on demand, or one
+    // that never answers); the window's events are served meanwhile, and the voice itself gives up
+    // within seconds.
     bool voiceanswers(std::string& reason) {
         Voice& v = *g.speech.sapivoice;
-        Voice::State state = Voice::State::starting;
-        while ((state = v.state(reason)) == Voice::State::starting && !g.shell.quitting) {
+        Voice::State state = Voice::State::busy;
+        while ((state = v.state(reason)) == Voice::State::busy && !g.shell.quitting) {
             Event e;
             bool got = false;
             quietly([&] { got = g.p.events().wait(e, kVoicePollMs); });
             if (got) dispatch(g, e);
         }
-        if (state == Voice::State::starting) reason = kClosedFirst;
+        if (state == Voice::State::busy) reason = kClosedFirst;
         return state == Voice::State::ready;
+    }
+    // A voice that stopped answering during start-up is as good as none: said once, with its reason.
+    void dropvoiceunlessanswered() {
+        std::string reason;
+        if (!g.speech.sapivoice || voiceanswers(reason) || g.shell.quitting) return;
+        g.speech.sapivoice.reset();
+        throw std::runtime_error(reason.empty() ? kNoVoice : reason);
     }
     void voicedefaults() {
         g.speech.jawsavailable = 0;
@@ -143,6 +151,8 @@ private:
     void welcome() {
         log("First chat test");
         sayit(g, "Welcome to Grindlemoor, version (" + g.shell.version + "), by Tolvane");
+        // What start-up gave the voice (its rate, its volume, the welcome) has been taken, or the voice failed.
+        dropvoiceunlessanswered();
     }
     void placecursor() {
         g.cursor.cursorspot = 1;

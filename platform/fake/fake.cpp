@@ -261,13 +261,15 @@ bool FakeVoice::speak(const std::string& utf8, bool purge) {
 
 Voice::State FakeVoice::state(std::string& reason) {
     reason.clear();
-    if (starting_checks > 0) {
-        --starting_checks;
-        return State::starting;
+    State now = State::ready;
+    if (!states.empty()) {
+        now = states.front();
+        states.pop_front();
+    } else if (!failure.empty()) {
+        now = State::failed;
     }
-    if (failure.empty()) return State::ready;
-    reason = failure;
-    return State::failed;
+    if (now == State::failed) reason = failure;
+    return now;
 }
 
 bool FakeScreenReader::say_string(const std::string& utf8, bool) {
@@ -415,7 +417,7 @@ std::unique_ptr<Voice> FakePlatform::create_voice(std::string& error) {
         return nullptr;
     }
     auto v = std::make_unique<FakeVoice>(transcript);
-    v->starting_checks = voice_starting_checks;
+    v->states = voice_states;
     v->failure = voice_failure;
     return std::make_unique<VoiceHandle>(std::move(v), voice);
 }

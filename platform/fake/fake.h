@@ -141,8 +141,8 @@ public:
     int rate = 0, volume = 0;
     std::vector<std::string> spoken;
     bool fail_speak = false;
-    // A voice coming up: it says `starting` this many times, then settles (failed when a reason is given).
-    int starting_checks = 0;
+    // What it answers when asked for its state, in turn; then ready, or failed when a failure is given.
+    std::deque<State> states;
     std::string failure;
 
 private:
@@ -242,8 +242,8 @@ public:
     FakeMedia mp3{transcript, fs};
     FakeSounds wav{transcript, fs};
     bool voice_installed = true;
-    int voice_starting_checks = 0;  // handed to each voice made
-    std::string voice_failure;      // likewise: the voice settles on failed with this reason
+    std::deque<Voice::State> voice_states;  // handed to each voice made
+    std::string voice_failure;              // likewise
     bool screen_reader_installed = false;
     FakeVoice* voice = nullptr;  // the voice handed out, while the game holds it
     FakeScreenReader* reader = nullptr;

@@ -31,7 +31,7 @@ constexpr std::chrono::milliseconds kAnswerWithin{3000};
 constexpr std::chrono::seconds kRetryAfter{5};
 // How long the game, when it ends, lets the voice's thread finish; a thread still inside the library
 // then is left behind, as it holds nothing the process needs for ending.
-constexpr std::chrono::milliseconds kLetGo{250};
+constexpr std::chrono::milliseconds kLetGo{20};
 // Every message purges the one before, so only a voice used without purging can pile requests up.
 constexpr std::size_t kMaxWaiting = 64;
 
@@ -82,6 +82,7 @@ struct Request {
     int value = 0;
     std::string text;
     bool purge = false;
+    Steady::time_point handed{};  // when the game handed it over
 };
 
 // What the game's thread and the voice's thread share. The voice's thread may outlive the voice (it
@@ -90,10 +91,14 @@ struct Line {
     std::mutex m;
     std::condition_variable cv;
     std::deque<Request> waiting;
-    bool stop = false;   // the voice is gone: its thread ends at its next chance
-    bool ended = false;  // the voice's thread has finished
-    Voice::State state = Voice::State::starting;
-    std::string reason;
+    // When the request being carried out was handed over; empty while the thread waits for work.
+    std::optional<Steady::time_point> working;
+    bool stop = false;     // the voice is gone: its thread ends at its next chance
+    bool ended = false;    // the voice's thread has finished
+    bool opened = false;   // the daemon has greeted the voice once
+    bool gave_up = false;  // the first connection could not be made, or took too long: there is no voice
+    std::string reason;    // why it gave up
+    std::string trouble;   // why the last text did not reach the daemon; empty when it did
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
 };
@@ -123,11 +128,12 @@ private:
         if (c) bound_replies(c, bound_);
         std::lock_guard lock(line_->m);
         // The game may have given up on the daemon in the meantime (or be gone): a late greeting changes nothing.
-        if (line_->stop || line_->state != Voice::State::starting) {
+        if (line_->stop || line_->gave_up) {
             if (c) spd_close(c);
             return false;
         }
-        line_->state = c ? Voice::State::ready : Voice::State::failed;
+        line_->opened = c != nullptr;
+        line_->gave_up = c == nullptr;
         if (!c) line_->reason = error;
         c_ = c;
         return c != nullptr;
@@ -142,8 +148,11 @@ private:
                 if (line_->stop) return;
                 r = std::move(line_->waiting.front());
                 line_->waiting.pop_front();
+                line_->working = r.handed;
             }
             carry_out(r);
+            std::lock_guard lock(line_->m);
+            line_->working.reset();
         }
     }
 
@@ -157,9 +166,13 @@ private:
                 volume_ = r.value;
                 if (c_) spd_set_volume(c_, daemon_volume(r.value));
                 break;
-            case Request::say:
-                if (!(c_ && say(r)) && reconnect()) say(r);
+            case Request::say: {
+                std::string trouble;
+                bool out = (c_ && say(r)) || (reconnect(trouble) && say(r));
+                std::lock_guard lock(line_->m);
+                line_->trouble = out ? std::string() : trouble.empty() ? silent(bound_) : trouble;
                 break;
+            }
         }
     }
 
@@ -169,10 +182,9 @@ private:
         return spd_say(c_, SPD_TEXT, r.text.c_str()) >= 0;
     }
 
-    bool reconnect() {
+    bool reconnect(std::string& error) {
         if (Steady::now() < next_attempt_) return false;
         if (c_) spd_close(c_);
-        std::string error;
         c_ = open_connection(error);
         if (!c_) {
             next_attempt_ = Steady::now() + kRetryAfter;
@@ -225,18 +237,34 @@ public:
 
     State state(std::string& reason) override {
         std::lock_guard lock(line_->m);
-        if (line_->state == State::starting && Steady::now() - line_->started > line_->bound) {
-            line_->state = State::failed;
+        reason.clear();
+        const auto now = Steady::now();
+        if (!line_->opened && !line_->gave_up && now - line_->started > line_->bound) {
+            line_->gave_up = true;
             line_->reason = silent(line_->bound);
         }
-        reason = line_->state == State::failed ? line_->reason : std::string();
-        return line_->state;
+        if (line_->gave_up) {
+            reason = line_->reason;
+            return State::failed;
+        }
+        // The oldest request not yet carried out: the one in hand, or else the first one waiting.
+        std::optional<Steady::time_point> oldest = line_->working;
+        if (!oldest && !line_->waiting.empty()) oldest = line_->waiting.front().handed;
+        if (!line_->opened) oldest = line_->started;
+        if (oldest && now - *oldest > line_->bound) {
+            reason = silent(line_->bound);
+            return State::failed;
+        }
+        if (oldest) return State::busy;
+        reason = line_->trouble;
+        return reason.empty() ? State::ready : State::failed;
     }
 
 private:
     bool hand_over(Request r) {
         std::lock_guard lock(line_->m);
-        if (line_->state == State::failed) return false;
+        if (line_->gave_up) return false;
+        r.handed = Steady::now();
         auto& w = line_->waiting;
         if (r.kind == Request::say && r.purge) {
             // What has not gone out yet would be cut off at once by this text: it need not go out at all.

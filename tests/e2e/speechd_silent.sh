@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A speech daemon that takes the game's connection and never answers, and one that answers everything
-# but a text to speak: start-up completes with the voice's failure shown and read from the title, keys
-# keep working, and SIGTERM ends the game in a message box, in the file chooser and in a battle report.
+# Speech daemons that take the game's connection and never answer, answer everything but a text to
+# speak, or stop answering after the welcome: start-up completes with the voice's failure shown and
+# read from the title, keys keep working, and SIGTERM ends the game in a message box, in the file
+# chooser and in a battle report.
 # Usage: speechd_silent.sh PROGRAM_FOLDER BUILD_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,9 +16,10 @@ e2e_skip_unless Xvfb xdotool perl
 e2e_begin "$1"
 e2e_start_x
 
-# Usage: fake_daemon silent|stuck. A daemon on a private socket that logs every line it is sent as
-# "connection: line" in $daemon_log; "silent" never answers, "stuck" answers every request except
-# a text to speak, as a daemon does whose voice is stuck on a missing sound card.
+# Usage: fake_daemon silent|stuck|tired. A daemon on a private socket that logs every line it is sent
+# as "connection: line" in $daemon_log: "silent" never answers; "stuck" answers every request except a
+# text to speak, as a daemon does whose voice is stuck on a missing sound card; "tired" speaks the
+# first text (the welcome) and then gets stuck so.
 daemon_log="$e2e_work/daemon.log"
 fake_daemon() {
     local sock="$e2e_work/daemon-$1.sock"
@@ -26,7 +28,7 @@ fake_daemon() {
         my ($path, $mode, $log) = @ARGV;
         my $l = IO::Socket::UNIX->new(Type => SOCK_STREAM, Local => $path, Listen => 16) or die "listen: $!";
         open(my $lf, ">>", $log) or die; $lf->autoflush(1);
-        my $sel = IO::Select->new($l); my (%buf, %id); my $n = 0;
+        my $sel = IO::Select->new($l); my (%buf, %id, %data); my ($n, $texts) = (0, 0);
         while (1) {
             for my $s ($sel->can_read) {
                 if ($s == $l) { my $c = $l->accept; $sel->add($c); $id{$c} = $n++; next; }
@@ -36,7 +38,18 @@ fake_daemon() {
                 while ($buf{$s} =~ s/^(.*?)\r\n//) {
                     my $line = $1;
                     print $lf "$id{$s}: $line\n";
-                    syswrite($s, "208 OK\r\n") if $mode eq "stuck" && lc($line) ne "speak";
+                    next if $mode eq "silent";
+                    if ($data{$s}) {
+                        if ($line eq ".") { $data{$s} = 0; syswrite($s, "225-1\r\n225 OK MESSAGE QUEUED\r\n"); }
+                        next;
+                    }
+                    if (lc($line) eq "speak") {
+                        next if $mode eq "stuck" || $texts++ > 0;
+                        $data{$s} = 1;
+                        syswrite($s, "230 OK RECEIVING DATA\r\n");
+                        next;
+                    }
+                    syswrite($s, "208 OK\r\n");
                 }
             }
         }' "$sock" "$1" "$daemon_log"
@@ -91,13 +104,26 @@ e2e_until 50 eval '[[ "$(title)" == "Choose a file."* ]]' || e2e_fail "the file 
 e2e_close_game
 whole "$e2e_work/game/progress.ini"
 
-# 3. A daemon that answers everything but a text: start-up does not wait for the welcome, keys work in
-# the voice mode and after, the voice comes back on a new connection at its rate and volume, and
-# SIGTERM in a battle report ends the game with the report file whole.
+# 3. A daemon that answers everything but a text: the welcome's step fails after the bound, with its
+# box read from the title; answered, start-up finishes without a voice.
 fake_daemon stuck
 fresh_game
-e2e_until 100 log_has "Start up finished." || e2e_fail "start-up did not finish with a daemon stuck on the welcome"
-grep -q "^ERROR" <(tr -d '\r' <"$e2e_work/game/debuglog.txt") && e2e_fail "start-up logged an error with the daemon there"
+e2e_until 100 e2e_title_is "$win" "$silent" || e2e_fail "the title is \"$(title)\", not the voice's failure"
+tr -d '\r' <"$e2e_work/game/debuglog.txt" | grep -qxF -A1 "First chat test" ||
+    e2e_fail "the welcome's step was not logged"
+[ "$(tr -d '\r' <"$e2e_work/game/debuglog.txt" | grep -xF -A1 "First chat test" | tail -n 1)" = "ERROR: $silent" ] ||
+    e2e_fail "the welcome's step did not log the voice's failure"
+step Return "$main_title"
+e2e_until 50 log_has "Start up finished." || e2e_fail "start-up did not finish"
+e2e_close_game
+
+# 4. A daemon that speaks the welcome and then no more: start-up has nothing to complain of, keys work
+# in the voice mode and after, the voice comes back on a new connection at its rate and volume, and
+# SIGTERM in a battle report ends the game with the report file whole.
+fake_daemon tired
+fresh_game
+e2e_until 100 log_has "Start up finished." || e2e_fail "start-up did not finish"
+grep -q "^ERROR" <(tr -d '\r' <"$e2e_work/game/debuglog.txt") && e2e_fail "start-up logged an error with the welcome spoken"
 xdotool key Down  # spoken into the stuck daemon, never waited for
 xdotool key Tab
 step Down "Load a saved game."

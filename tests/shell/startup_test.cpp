@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 
 #include "tests/shell/shell_fixture.h"
@@ -21,7 +22,7 @@ std::vector<std::string> in_folder(std::vector<std::string> log, const std::stri
     return log;
 }
 
-std::vector<std::string> log_with(std::vector<std::string> middle) {
+std::vector<std::string> log_with(std::vector<std::string> middle, std::vector<std::string> after_welcome = {}) {
     std::vector<std::string> l = {"Starting game: 12-20-2026 23:05:09",
                                   kFilesLine,
                                   "0.8 beta",
@@ -30,7 +31,9 @@ std::vector<std::string> log_with(std::vector<std::string> middle) {
                                   "Device created",
                                   "Starting up Sapi support"};
     l.insert(l.end(), middle.begin(), middle.end());
-    l.insert(l.end(), {"First chat test", "Loading units.", "Start up finished."});
+    l.push_back("First chat test");
+    l.insert(l.end(), after_welcome.begin(), after_welcome.end());
+    l.insert(l.end(), {"Loading units.", "Start up finished."});
     return l;
 }
 
@@ -134,36 +137,55 @@ TEST(Startup, LogSettingsAndWelcome) {
     }
 }
 
-// A voice that takes its time to come up: the window's events are served while start-up waits for it,
-// and one that never answers is the failed voice step, after which start-up goes on without a voice.
+// A voice that takes its time to come up, or to take what start-up gives it: the window's events are
+// served while start-up waits for it. One that never answers is the failed voice step, and one that
+// stops answering by the welcome fails the welcome's step; either way start-up goes on without a voice.
 TEST(Startup, AVoiceComingUp) {
+    using S = Voice::State;
     struct Case {
         const char* name;
-        int checks;           // times the voice says it is still starting
-        std::string failure;  // what it then settles on; empty: ready
-        bool closed;          // the window is closed while start-up waits
-        std::vector<std::string> middle;
+        std::deque<S> states;  // what the voice says when asked, in turn
+        std::string failure;   // what it then settles on; empty: ready
+        bool closed;           // the window is closed while start-up waits
+        std::vector<std::string> middle, after_welcome;
+        std::string served_after;  // the last line logged when the waiting start-up served an event
     };
     const std::string silent = "The speech daemon did not answer.";
+    const std::vector<std::string> no_voice_middle = {"ERROR: The speech voice is not available.",
+                                                      "Looking for JAWS support", "Done.", "Loading progress.ini",
+                                                      "ERROR: The speech voice is not available."};
+    auto after = [](std::string first, std::vector<std::string> rest) {
+        rest.insert(rest.begin(), std::move(first));
+        return rest;
+    };
     const Case cases[] = {
-        {"comes up", 3, "", false, kNormalMiddle},
+        {"comes up", {S::busy, S::busy, S::busy}, "", false, kNormalMiddle, {}, "Starting up Sapi support"},
         {"never answers",
-         3,
+         {S::busy, S::busy, S::busy},
          silent,
          false,
-         {"ERROR: " + silent, "ERROR: The speech voice is not available.", "Looking for JAWS support", "Done.",
-          "Loading progress.ini", "ERROR: The speech voice is not available."}},
+         after("ERROR: " + silent, no_voice_middle),
+         {},
+         "Starting up Sapi support"},
+        {"stops answering by the welcome",
+         {S::ready, S::busy, S::busy},
+         silent,
+         false,
+         kNormalMiddle,
+         {"ERROR: " + silent},
+         "First chat test"},
         {"closed meanwhile",
-         1000000,
+         {S::busy, S::busy},
          "",
          true,
-         {"ERROR: The game was closed before the speech voice answered.", "ERROR: The speech voice is not available.",
-          "Looking for JAWS support", "Done.", "Loading progress.ini", "ERROR: The speech voice is not available."}},
+         after("ERROR: The game was closed before the speech voice answered.", no_voice_middle),
+         {},
+         "Starting up Sapi support"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShellGame t;
-        t.fake.voice_starting_checks = c.checks;
+        t.fake.voice_states = c.states;
         t.fake.voice_failure = c.failure;
         Event e;
         e.kind = c.closed ? EventKind::quit : EventKind::paint;
@@ -172,20 +194,21 @@ TEST(Startup, AVoiceComingUp) {
         t.fake.probe.on_event = [&](const Event&) { logged_when_served = t.folder.read("debuglog.txt"); };
         form_load(t.g);
 
-        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(in_folder(log_with(c.middle), t.folder.path())));
-        // The event was served in the middle of the voice's step.
-        EXPECT_EQ(logged_when_served,
-                  crlf(in_folder({"Starting game: 12-20-2026 23:05:09", kFilesLine, "0.8 beta", "Firing up Dx8",
-                                  "Found device 1", "Device created", "Starting up Sapi support"},
-                                 t.folder.path())));
+        EXPECT_EQ(t.folder.read("debuglog.txt"), crlf(in_folder(log_with(c.middle, c.after_welcome), t.folder.path())));
+        const std::string served = crlf({c.served_after});
+        EXPECT_EQ(
+            logged_when_served.substr(logged_when_served.size() - std::min(served.size(), logged_when_served.size())),
+            served);
         EXPECT_EQ(t.g.speech.sapivoice != nullptr, c.failure.empty() && !c.closed);
-        if (!c.closed) {
-            auto d = t.delivered();
-            EXPECT_EQ(d.back(), c.failure.empty() ? "say: " + kWelcome : "title: " + kTitle);
-            if (!c.failure.empty()) {
-                EXPECT_EQ(d.at(1), "title: " + silent);
-            }
+        if (c.closed) continue;
+        auto d = t.delivered();
+        if (c.failure.empty()) {
+            EXPECT_EQ(d.back(), "say: " + kWelcome);
+            continue;
         }
+        // Nothing could speak the box: it was read from the title, and the title was given back.
+        EXPECT_NE(std::find(d.begin(), d.end(), "title: " + silent), d.end());
+        EXPECT_EQ(d.back(), "title: " + kTitle);
     }
 }
 
