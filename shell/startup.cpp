@@ -115,9 +115,7 @@ private:
         Voice::State state = Voice::State::busy;
         while ((state = v.state(reason)) == Voice::State::busy && !g.shell.quitting) {
             Event e;
-            bool got = false;
-            quietly([&] { got = g.p.events().wait(e, kVoicePollMs); });
-            if (got) dispatch(g, e);
+            if (waitevent(g, e, kVoicePollMs)) dispatch(g, e);
         }
         if (state == Voice::State::busy) reason = kClosedFirst;
         return state == Voice::State::ready;
