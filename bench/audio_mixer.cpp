@@ -31,16 +31,32 @@ const std::string& long_music() {
 // The time from a key press that asks for an effect to the effect sounding: quicksound's open and
 // play on the next effect channel, while the other effect channels are still sounding. Effect 0 is
 // the size of the content pack's unit sounds (0.29 s, 22 kHz mono); 1 is 0.5 s of 44.1 kHz stereo.
+// After its first use the sound comes decoded from the cache; the old path, decoding the file on
+// every open, is measured in the same run ("decode_us", and the ratio "x_decode").
 void BM_QuicksoundStall(benchmark::State& state) {
     auto media = make_mixer_media(nullptr);
     const std::string effect = kFixtures + (state.range(0) ? "effect.mp3" : "beep.mp3");
     int ch = 0;
+    double cached = 0, decoding = 0;
+    media->open(1, effect);  // the first use
     for (auto _ : state) {
         ch = ch % 9 + 1;
+        auto start = Clock::now();
         if (!media->open(ch, effect) || !media->play(ch)) state.SkipWithError("no sound output");
+        cached += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        ch = ch % 9 + 1;
+        media->forget_decoded();
+        auto before = Clock::now();
+        media->open(ch, effect);
+        media->play(ch);
+        decoding += std::chrono::duration<double>(Clock::now() - before).count();
+        state.ResumeTiming();
     }
+    state.counters["decode_us"] = decoding * 1e6 / static_cast<double>(state.iterations());
+    state.counters["x_decode"] = cached / decoding;
 }
-BENCHMARK(BM_QuicksoundStall)->Arg(0)->Arg(1)->ArgNames({"effect"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuicksoundStall)->Iterations(300)->Arg(0)->Arg(1)->ArgNames({"effect"})->Unit(benchmark::kMicrosecond);
 
 // Opening three minutes of music on channel 0 (streamed) against decoding it whole as an effect channel does.
 void BM_OpenLongMusic(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "content/unitfile.h"
 #include "content/words.h"
 #include "shell/game.h"
+#include "shell/guard.h"
 
 namespace gm {
 
@@ -80,6 +81,8 @@ void scanunits(Game& g, const ProblemReport& report) {
     UnitTable& t = g.units;
     Files& files = g.p.files();
     g.menu.List2.clear();
+    // Sounds are decoded once and kept; a new load hears the files as they are now.
+    quietly([&] { g.p.media().forget_decoded(); });
     // Each load pastes the pictures from slot 0 again, so the strip does not grow with every new game
     // and a type's slot is the same in every run over the same folders.
     if (t.strip >= 0) g.p.canvas().free_picture(t.strip);

@@ -169,6 +169,9 @@ public:
 class MediaChannels {
 public:
     virtual ~MediaChannels() = default;
+    // Sounds decoded once are kept for the next open of the same file; this drops them, so that files
+    // changed on disk are read again (the game calls it when it loads its units).
+    virtual void forget_decoded() {}
     virtual bool open(int channel, const std::string& path) = 0;
     virtual bool play(int channel) = 0;                       // from the current position
     virtual bool stop(int channel) = 0;                       // stop and rewind

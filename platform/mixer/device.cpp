@@ -37,6 +37,7 @@ Device::Device() {
 }
 
 Device::~Device() {
+    chunks_.forget();  // freed while the output they were decoded for is still open
     if (open_) {
         Mix_ChannelFinished(nullptr);
         Mix_HookMusicFinished(nullptr);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/mixer/chunks.h"
+
 namespace gm::mixer {
 
 // Mixer channels: MP3 channel c (1..100) plays on mixer channel c, WAV slot s on kFirstSlotChannel + s.
@@ -44,6 +46,9 @@ public:
     // Stops a mixer channel, or the music for -1, without reporting it as an end.
     void halt(int mixer_channel);
 
+    // The decoded sounds that the MP3 channels and the WAV slots share.
+    ChunkCache& chunks() { return chunks_; }
+
 private:
     Device();
     bool open_output(const char* sdl_device, std::string& error);
@@ -58,6 +63,7 @@ private:
     double bytes_per_second_ = 44100.0 * 4;
     std::function<void(int)> listener_;
     std::array<std::atomic<bool>, kMixerChannels + 1> halting_{};  // the last one is the music
+    ChunkCache chunks_;
 };
 
 }  // namespace gm::mixer

@@ -23,7 +23,7 @@ enum class State { rewound, playing, ended };
 
 // A sound as the mixer holds it: a decoded chunk, or the music stream.
 struct Sound {
-    Mix_Chunk* chunk = nullptr;
+    mixer::Chunk chunk;  // shared with the cache of decoded sounds
     Mix_Music* music = nullptr;
     explicit operator bool() const { return chunk || music; }
 };
@@ -56,10 +56,12 @@ public:
         }
     }
 
+    void forget_decoded() override { device_->chunks().forget(); }
+
     bool open(int channel, const std::string& path) override {
         if (!valid(channel) || !device_->open_lazily()) return false;
         Channel& ch = channels_[channel];
-        Sound fresh = load(channel, real_path(path));
+        Sound fresh = load(channel, path);
         if (!fresh) {
             // The old sound goes on, but play, stop and the position no longer reach it.
             if (ch.sound) {
@@ -85,7 +87,7 @@ public:
         if (ch.state != State::rewound) return true;
         if (!ch.sound.music) Mix_Volume(channel, ch.volume);
         bool started = ch.sound.music ? Mix_PlayMusic(ch.sound.music, 0) == 0
-                                      : Mix_PlayChannel(channel, ch.sound.chunk, 0) == channel;
+                                      : Mix_PlayChannel(channel, ch.sound.chunk.get(), 0) == channel;
         if (!started) return false;
         ch.state = State::playing;
         ch.started = Clock::now();
@@ -137,18 +139,14 @@ private:
     Sound load(int channel, const std::string& file) {
         Sound s;
         if (channel == kMusicChannel) {
-            s.music = Mix_LoadMUS(file.c_str());
+            s.music = Mix_LoadMUS(real_path(file).c_str());  // streamed from the file each time
             double d = s.music ? Mix_MusicDuration(s.music) : 0;
             if (s.music && !(d > 0 || d < 0)) {
                 Mix_FreeMusic(s.music);  // nothing to hear; looping it would spin
                 s.music = nullptr;
             }
         } else {
-            s.chunk = Mix_LoadWAV(file.c_str());
-            if (s.chunk && s.chunk->alen == 0) {
-                Mix_FreeChunk(s.chunk);
-                s.chunk = nullptr;
-            }
+            s.chunk = device_->chunks().get(file);
         }
         return s;
     }
@@ -174,8 +172,7 @@ private:
             device_->halt(-1);
             Mix_FreeMusic(s.music);
         } else {
-            if (Mix_GetChunk(channel) == s.chunk) device_->halt(channel);
-            Mix_FreeChunk(s.chunk);
+            if (Mix_GetChunk(channel) == s.chunk.get()) device_->halt(channel);
         }
         s = {};
     }

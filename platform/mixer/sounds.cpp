@@ -3,7 +3,6 @@
 
 #include "platform/mixer/device.h"
 #include "platform/mixer/mixer.h"
-#include "platform/posix/files.h"
 
 namespace gm {
 
@@ -12,7 +11,7 @@ namespace {
 using mixer::Device;
 
 struct Slot {
-    Mix_Chunk* chunk = nullptr;
+    mixer::Chunk chunk;  // shared with the cache of decoded sounds
     bool looping = false;
 };
 
@@ -32,10 +31,10 @@ public:
 
     bool load(int slot, const std::string& path) override {
         if (!usable(slot)) return false;
-        Mix_Chunk* chunk = Mix_LoadWAV(real_path(path).c_str());
+        mixer::Chunk chunk = device_->chunks().get(path);
         if (!chunk) return false;  // the slot keeps what it held
         release(slot);
-        slots_[slot].chunk = chunk;
+        slots_[slot].chunk = std::move(chunk);
         return true;
     }
 
@@ -43,7 +42,7 @@ public:
         if (!usable(slot) || !slots_[slot].chunk) return false;
         int channel = mixer::kFirstSlotChannel + slot;
         Mix_Volume(channel, volume_);
-        if (Mix_PlayChannel(channel, slots_[slot].chunk, loop ? -1 : 0) != channel) return false;
+        if (Mix_PlayChannel(channel, slots_[slot].chunk.get(), loop ? -1 : 0) != channel) return false;
         slots_[slot].looping = loop;
         return true;
     }
@@ -67,7 +66,6 @@ private:
         Slot& s = slots_[slot];
         if (!s.chunk) return;
         device_->halt(mixer::kFirstSlotChannel + slot);
-        Mix_FreeChunk(s.chunk);
         s = {};
     }
 

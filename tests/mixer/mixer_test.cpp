@@ -1,5 +1,4 @@
 // The SDL2_mixer back end on SDL's silent audio driver: channel semantics, overlap, failing quietly.
-#include "tests/support/env.h"
 #include "platform/mixer/mixer.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "platform/fake/fake.h"
+#include "tests/support/env.h"
 
 namespace gm {
 namespace {
@@ -237,6 +238,47 @@ TEST_F(MixerTest, MediaOpensTheOutputItselfWhenTheGameNeverDid) {
     ASSERT_TRUE(alone->open(1, blip));
     ASSERT_TRUE(alone->play(1));
     EXPECT_TRUE(ends.wait_for(1));
+}
+
+// A sound is decoded from its file once: later opens, on any channel or slot, no longer read the
+// file, until the game asks for the files to be read again (it does when it loads its units).
+TEST_F(MixerTest, SoundsAreDecodedOnceUntilTheFilesAreToBeReadAgain) {
+    const std::string effect = folder.path() + "/effect.wav", cue = folder.path() + "/cue.wav";
+    const std::string missing = folder.path() + "/later.wav";
+    write_wav(effect, 0.25);
+    write_wav(cue, 0.25);
+    ASSERT_TRUE(media->open(1, effect));
+    ASSERT_TRUE(sounds->load(0, cue));
+    EXPECT_FALSE(media->open(3, missing));
+    std::remove(effect.c_str());
+    std::remove(cue.c_str());
+    write_wav(missing, 0.5);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> opens;
+    };
+    const Case gone[] = {
+        {"an effect on another channel", [&] { return media->open(2, effect); }},
+        {"a cue in another slot", [&] { return sounds->load(1, cue); }},
+        {"the same file as an effect and as a cue", [&] { return sounds->load(2, effect); }},
+    };
+    for (const auto& c : gone) EXPECT_TRUE(c.opens()) << c.what << ": kept although the file is gone";
+    EXPECT_NEAR(*media->duration(2), 0.25, 0.02);
+    EXPECT_TRUE(sounds->play(1, false));
+    EXPECT_FALSE(media->open(4, missing)) << "a name that gave no sound is not looked for on every key";
+
+    media->forget_decoded();
+    EXPECT_FALSE(media->open(2, effect));
+    EXPECT_FALSE(sounds->load(1, cue));
+    ASSERT_TRUE(media->open(4, missing));
+    EXPECT_NEAR(*media->duration(4), 0.5, 0.02);
+    write_wav(missing, 1.0);  // changed on disk
+    EXPECT_NEAR(*media->duration(4), 0.5, 0.02);
+    media->forget_decoded();
+    ASSERT_TRUE(media->open(4, missing));
+    EXPECT_NEAR(*media->duration(4), 1.0, 0.02) << "read again after the forget";
+    EXPECT_TRUE(media->play(1)) << "a channel keeps the sound it holds through a forget";
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The decoded-sound cache: one decode per file until the game loads its units again.
+#include "platform/mixer/chunks.h"
+
+#include "platform/posix/files.h"
+
+namespace gm::mixer {
+
+namespace {
+
+std::size_t size_of(const Chunk& c) { return c ? c->alen : 0; }
+
+Chunk decode(const std::string& path) {
+    Mix_Chunk* raw = Mix_LoadWAV(real_path(path).c_str());
+    if (!raw) return {};
+    if (raw->alen == 0) {
+        Mix_FreeChunk(raw);  // nothing to hear
+        return {};
+    }
+    return Chunk(raw, Mix_FreeChunk);
+}
+
+}  // namespace
+
+Chunk ChunkCache::get(const std::string& path) {
+    if (auto it = index_.find(path); it != index_.end()) {
+        order_.splice(order_.begin(), order_, it->second);
+        return it->second->chunk;
+    }
+    Chunk fresh = decode(path);
+    const std::size_t size = size_of(fresh);
+    while (!order_.empty() && (bytes_ + size > kMaxBytes || index_.size() >= kMaxEntries)) {
+        bytes_ -= size_of(order_.back().chunk);
+        index_.erase(order_.back().path);
+        order_.pop_back();
+    }
+    // A sound larger than the whole cache is still played, only not kept.
+    if (size > kMaxBytes) return fresh;
+    order_.push_front({path, fresh});
+    index_.emplace(path, order_.begin());
+    bytes_ += size;
+    return fresh;
+}
+
+void ChunkCache::forget() {
+    index_.clear();
+    order_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace gm::mixer
