@@ -228,11 +228,19 @@ double actionsof(double charge, double rof) {
     return std::floor(charge);
 }
 
-// An upper bound of the work the field does in its next turn: each action of a defender works or
-// strikes every invader within its range (a soldier only the first), and an invader may both steal
-// and strike, from a second top-up.
-double nextturnwork(const SavedGame& s) {
+// What one report line about a unit can take beyond its names: the place words, the verb, and the
+// amounts or the damage.
+constexpr double kLineBeyondNames = 120;
+
+// An upper bound of the report the field writes in its next turn: each action of a defender works or
+// strikes every invader within its range (a soldier only the first), an invader may both steal and
+// strike, from a second top-up, and each line names a path and two units at most.
+double nextturnreport(const SavedGame& s) {
     const Battlefield& bf = s.bf;
+    size_t longest = 0;
+    for (const UnitType& u : s.units) longest = std::max(longest, u.name.size());
+    for (int i = 1; i <= bf.maxspots; ++i) longest = std::max(longest, bf.pathname[i].size());
+    const double line = kLineBeyondNames + 3.0 * static_cast<double>(longest);
     double work = 0;
     for (int j = 1; j <= bf.pathcount; ++j)
         for (int i = 1; i <= bf.maxspots; ++i) {
@@ -246,7 +254,7 @@ double nextturnwork(const SavedGame& s) {
             if (side == 1) actions += actionsof(0, u.rof) + 1;
             work += actions * reach;
         }
-    return work;
+    return work * line;
 }
 
 // ---- handing over
@@ -352,7 +360,7 @@ std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines) {
         for (int i = 1; i <= bf.maxspots; ++i)
             for (int j = 1; j <= bf.pathcount; ++j)
                 if (bf.occupant[j][i] > unitcount) throw BadFile{};
-        if (nextturnwork(*s) > kMostWorkOfALoadedTurn) throw BadFile{};
+        if (nextturnreport(*s) > kMostReportOfALoadedTurn) throw BadFile{};
         return s;
     } catch (const BadFile&) {
         return nullptr;

@@ -15,11 +15,11 @@ struct Game;
 
 // The largest attackcharge a saved game may hold: what any turn leaves, read back to 15 digits.
 inline constexpr double kMostChargeLeft = 1;
-// The most work (works, thefts and strikes, each a line or three of the report) the loaded field may
-// do in its next turn, all units together. A full field of 5,250 units that act once a turn stays
-// well within it, and so does a unit at rof 0.0001; a file beyond it would make one turn run on for
-// seconds and write tens of megabytes of report.
-inline constexpr double kMostWorkOfALoadedTurn = 50000;
+// The most report the loaded field may write in its next turn, all units together, as the sum over
+// its works, thefts and strikes of the longest line each could make. A full field of 5,250 units that
+// act once a turn writes some 600 KB, a unit at rof 0.0001 (10,000 lines) about 1.2 MB; a file beyond
+// it would make one turn run on for seconds and write tens of megabytes.
+inline constexpr double kMostReportOfALoadedTurn = 4 << 20;
 
 // Everything a saved game carries, read and checked before any of it touches the game in progress.
 struct SavedGame {

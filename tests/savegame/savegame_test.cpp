@@ -596,8 +596,8 @@ TEST(SavedGame, ChargesBeyondWhatATurnLeavesAreRefused) {
     expectrefused(back, lines, "every charge 1E+300");
 }
 
-// Charges within bounds, but rates that would make the next turn run on: the loaded field may do at
-// most kMostWorkOfALoadedTurn works and strikes in its next turn, all units together.
+// Charges within bounds, but rates or names that would make the next turn run on: the loaded field may
+// write at most kMostReportOfALoadedTurn of report in its next turn, all units together.
 TEST(SavedGame, AFieldWhoseNextTurnWouldRunOnIsRefused) {
     struct Case {
         const char* what;
@@ -606,12 +606,15 @@ TEST(SavedGame, AFieldWhoseNextTurnWouldRunOnIsRefused) {
         double rof;
         int range;
         bool loads;
+        size_t namelength = 6;
     };
     const Case cases[] = {
         {"a full field of workers at rof 1", kMaxPaths * kMaxSpots, kind::economy, 1, 1, true},
         {"one worker at rof 0.0001", 1, kind::economy, 0.0001, 1, true},
         {"a full field of workers at rof 0.0001", kMaxPaths * kMaxSpots, kind::economy, 0.0001, 1, false},
+        {"two workers at rof 0.0001", 2, kind::economy, 0.0001, 1, true},
         {"six workers at rof 0.0001", 6, kind::economy, 0.0001, 1, false},
+        {"a full field of workers with names of 1000 bytes", kMaxPaths * kMaxSpots, kind::economy, 1, 1, false, 1000},
         {"a full field of runaway charges", kMaxPaths * kMaxSpots, kind::economy, 1e-300, 1, false},
         {"piercing lancers reaching the whole path", 60, kind::piercing, 0.01, 150, false},
     };
@@ -623,7 +626,7 @@ TEST(SavedGame, AFieldWhoseNextTurnWouldRunOnIsRefused) {
         t.g.units.unitcount = 1;
         UnitType& u = t.g.units.unittypes[1];
         u = sampleunit(1);
-        u.kind = c.kind, u.rof = c.rof, u.range = c.range;
+        u.kind = c.kind, u.rof = c.rof, u.range = c.range, u.name = std::string(c.namelength, 'n');
         for (int n = 0; n < c.units; ++n) {
             int p = n % kMaxPaths + 1, s = n / kMaxPaths + 1;
             bf.occupant[p][s] = 1, bf.occupanthealth[p][s] = 10;
