@@ -35,11 +35,17 @@ std::string tempname(Files& files, const std::string& target) {
     return {};
 }
 
-// What saves of this name cut off by a crash left behind, once a save of it has succeeded.
+// What saves of this name cut off by a crash left behind, once a save of it has succeeded; the folder
+// is listed once, however many there are.
 void removeleftovers(Files& files, const std::string& target) {
-    for (int n = 0; n < kTemporaryNames; ++n) {
-        std::string name = temporaryname(target, n);
-        if (files.exists(name)) files.remove_file(name);
+    const size_t cut = target.find_last_of("\\/");
+    if (cut == std::string::npos) return;
+    const std::string folder = target.substr(0, cut + 1), base = target.substr(cut + 1);
+    auto names = files.list_files(folder);
+    if (!names) return;
+    for (const std::string& name : *names) {
+        bool ours = name.compare(0, base.size(), base) == 0 && name.rfind(kTemporary) == base.size();
+        if (ours && istemporarysave(name)) files.remove_file(folder + name);
     }
 }
 
