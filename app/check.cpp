@@ -18,8 +18,8 @@
 #include "content/missionfile.h"
 #include "content/unitfile.h"
 #include "platform/headless.h"
-#include "platform/posix/files.h"
 #include "platform/posix/disk.h"
+#include "platform/posix/files.h"
 #include "shell/game.h"
 
 namespace {

@@ -11,7 +11,6 @@ namespace gm {
 
 namespace {
 
-
 constexpr int kHighestPathLine = 100;  // path lines are tried for 1..100; higher numbers are no path line
 // A tile pays its amount every turn into points that are spoken and saved as decimals: up to 1E+15
 // every amount is a whole number written in full, and no number of turns can run the points out of

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (bf->pathspots[path] < 1 || bf->pathspots[path] > gm::kMaxSpots) __builtin_trap();
     for (int path = 0; path <= gm::kMaxPaths; ++path)
         for (int spot = 0; spot <= gm::kMaxSpots; ++spot)
-            if (!(std::fabs(bf->fluffytile[path][spot]) <= 1e15) || !(std::fabs(bf->confusiontile[path][spot]) <= 1e15) ||
-                !(std::fabs(bf->angertile[path][spot]) <= 1e15))
+            if (!(std::fabs(bf->fluffytile[path][spot]) <= 1e15) ||
+                !(std::fabs(bf->confusiontile[path][spot]) <= 1e15) || !(std::fabs(bf->angertile[path][spot]) <= 1e15))
                 __builtin_trap();
     return 0;
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -181,9 +180,9 @@ FileRoots posix_file_roots(const std::string& program_folder, const std::string&
 }
 
 std::optional<std::vector<std::string>> PosixFiles::read_lines_within(const std::string& path, LineLimits limits,
-                                                                   Oversize& over) {
+                                                                      Oversize& over) {
     over = Oversize::no;
-    std::string rp = real_path(path);
+    const fs::path rp = native_path(real_path(path));
     if (!is_file(rp)) return std::nullopt;
     std::ifstream in(rp, std::ios::binary);
     if (!in) return std::nullopt;

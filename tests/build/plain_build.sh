@@ -11,8 +11,10 @@ trap 'rm -rf "$work"' EXIT
 cmake -S "$src" -B "$work/plain" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DGM_BENCH=OFF >/dev/null
 grep -q '^GM_WERROR:BOOL=OFF$' "$work/plain/CMakeCache.txt" || { echo "GM_WERROR is on by default"; exit 1; }
 
-# Release (-O3) with warnings as errors: the game's sources and the test that used to trip GCC 12.
+# Release (-O3) with warnings as errors: the game's sources and the tests whose string building trips
+# GCC 12 when written the short way.
 cmake -S "$src" -B "$work/release" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release \
   -DGM_WERROR=ON -DGM_BENCH=OFF >/dev/null
 cmake --build "$work/release" -j 2 --target gm_game grindlemoor-check \
-  CMakeFiles/test_savegame.dir/tests/savegame/savegame_test.cpp.o
+  CMakeFiles/test_savegame.dir/tests/savegame/savegame_test.cpp.o \
+  CMakeFiles/test_contentpack.dir/tests/contentpack/checker_test.cpp.o

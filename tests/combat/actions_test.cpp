@@ -133,9 +133,9 @@ TEST(Charge, AVeryFastUnitActsItsFullRateAndOnlyARunawayChargeIsCut) {
         int actions;
     };
     const Case cases[] = {
-        {0.0001, 10000},                                // 10,000 actions: all of them
-        {1e-7, kMaxActionsOfRunawayCharge},             // ten million: cut off
-        {1e-320, kMaxActionsOfRunawayCharge},           // an infinite charge: cut off
+        {0.0001, 10000},                       // 10,000 actions: all of them
+        {1e-7, kMaxActionsOfRunawayCharge},    // ten million: cut off
+        {1e-320, kMaxActionsOfRunawayCharge},  // an infinite charge: cut off
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rof);

@@ -153,7 +153,8 @@ TEST_F(Loaders, FoldersAreNumberedInNameOrderWithoutRegardToCase) {
 // Old Mac editors end lines with a CR alone; such a file reads like any other.
 TEST_F(Loaders, CrOnlyLineEndsReadLikeAnyOther) {
     std::string cronly = unit("CrOnly");
-    for (size_t at = cronly.find("\r\n"); at != std::string::npos; at = cronly.find("\r\n", at)) cronly.erase(at + 1, 1);
+    for (size_t at = cronly.find("\r\n"); at != std::string::npos; at = cronly.find("\r\n", at))
+        cronly.erase(at + 1, 1);
     folder.write("Units/CrOnly/unit.txt", cronly);
     folder.write("Missions/Mac/mission.txt", "name=Orchard\r1=Rows\r1 spots=7\r[2,1]f=4\r");
     scanunits(g, collect());

@@ -59,11 +59,11 @@ TEST(MissionFile, LayingStopsAtTheFirstFailingLine) {
     // Only a path beyond 35 or more than 150 spots keeps the mission out of the list; at every other
     // line that cannot be laid, laying stops quietly.
     const Case cases[] = {
-        {"36=Too far", true},  {"40 spots=5", true},      {"1 spots=151", true},   {"1 spots=1e308", true},
-        {"1 spots=0", false},  {"1 spots=-3", false},     {"1 spots=-1e308", false}, {"1 spots=0.5", false},
-        {"1 spots=many", false}, {"1 spots=", false},     {"[3;2]f=4", false},     {"[3,2f=4", false},
-        {"[3,2]f4", false},    {"[x,2]f=4", false},       {"[3,2]f=nan", false},   {"[3,2]z=", false},
-        {"[151,1]f=3", false}, {"[1,36]c=1", false},      {"[-1,1]a=1", false},    {"[1e300,1]f=1", false},
+        {"36=Too far", true},    {"40 spots=5", true},      {"1 spots=151", true},     {"1 spots=1e308", true},
+        {"1 spots=0", false},    {"1 spots=-3", false},     {"1 spots=-1e308", false}, {"1 spots=0.5", false},
+        {"1 spots=many", false}, {"1 spots=", false},       {"[3;2]f=4", false},       {"[3,2f=4", false},
+        {"[3,2]f4", false},      {"[x,2]f=4", false},       {"[3,2]f=nan", false},     {"[3,2]z=", false},
+        {"[151,1]f=3", false},   {"[1,36]c=1", false},      {"[-1,1]a=1", false},      {"[1e300,1]f=1", false},
         {"[1,1]f=1e308", false}, {"[1,1]a=-1.1e15", false},
     };
     for (const auto& c : cases) {

@@ -65,7 +65,8 @@ TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
          "Units/Noted/unit.txt:10: warning: line of 4098 bytes; the game never says or shows more than 4096 bytes"},
         {"Missions/Plain/mission.txt", "name=Plain\r\n1=Road\r\n1 spots=5\r\n[1,1]f=3e9\r\n", nullptr},
         {"Missions/Shallow/mission.txt", "name=Shallow\r\n1=Road\r\n1 spots=0\r\n",
-         "Missions/Shallow/mission.txt:3: warning: spots value is 0 or below; the game lays the mission only up to this line"},
+         "Missions/Shallow/mission.txt:3: warning: spots value is 0 or below; the game lays the mission only up to "
+         "this line"},
         {"Missions/Edge/mission.txt", "name=Edge\r\n1=Road\r\n1 spots=5\r\n[151,1]f=3\r\n",
          "Missions/Edge/mission.txt:4: warning: tile outside paths 0..35, spots 0..150; the game lays"},
         {"Units/Runaway/unit.txt", unit + "rof=0.000001\r\n",
@@ -75,13 +76,19 @@ TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
     for (const Case& c : cases) folder.write(c.file, c.content);
     test::CheckRun run = test::runcheck(folder.path());
     EXPECT_EQ(run.status, 0) << run.output;
-    run.output.insert(0, "\n");  // every line, the first too, follows a line end
+    // Every line, the first too, follows a line end. (Appended, not inserted: GCC 12 at -O3 warns of an
+    // overlapping copy in an insert at the front, a false positive.)
+    std::string output = "\n";
+    output += run.output;
     for (const Case& c : cases) {
         std::string file = c.file;
-        if (c.warning)
-            EXPECT_NE(run.output.find(std::string("\n") + c.warning), std::string::npos) << c.warning << "\nin:\n" << run.output;
-        else
-            EXPECT_EQ(run.output.find(file + ":"), std::string::npos) << file << " is no problem:\n" << run.output;
+        if (c.warning) {
+            std::string line = "\n";
+            line += c.warning;
+            EXPECT_NE(output.find(line), std::string::npos) << c.warning << "\nin:\n" << run.output;
+        } else {
+            EXPECT_EQ(output.find(file + ":"), std::string::npos) << file << " is no problem:\n" << run.output;
+        }
     }
 }
 
@@ -93,18 +100,21 @@ TEST(ContentChecker, SaysWhichLimitAFileOrTextPasses) {
     folder.write("Units/Vast/unit.txt", unit + std::string(kMaxContentFileBytes, ' '));
     folder.write("Units/Tall/unit.txt", unit + std::string(kMaxContentFileLines, '\n'));
     folder.write("Units/Wordy/unit.txt", "name=Wordy\r\nname=" + std::string(kMaxNameBytes + 1, 'w') + "\r\n" + unit);
-    folder.write("Missions/Wide/mission.txt", "name=Wide\r\n1=" + std::string(kMaxNameBytes + 1, 'p') + "\r\n1 spots=3\r\n");
+    folder.write("Missions/Wide/mission.txt",
+                 "name=Wide\r\n1=" + std::string(kMaxNameBytes + 1, 'p') + "\r\n1 spots=3\r\n");
     test::CheckRun run = test::runcheck(folder.path());
     EXPECT_EQ(run.status, 1) << run.output;
     const char* expected[] = {
-        "Units/Tall/unit.txt: Unknown error while loading the character Tall. (unit.txt has more than 65536 lines, the most "
-        "a content file may hold)",
-        "Units/Vast/unit.txt: Unknown error while loading the character Vast. (unit.txt is longer than 1048576 bytes (1 "
-        "MiB), the most a content file may hold)",
+        "Units/Tall/unit.txt: Unknown error while loading the character Tall. "
+        "(unit.txt has more than 65536 lines, the most a content file may hold)",
+        "Units/Vast/unit.txt: Unknown error while loading the character Vast. "
+        "(unit.txt is longer than 1048576 bytes (1 MiB), the most a content file may hold)",
         "Units/Wordy/unit.txt:2: Unknown error while loading the character Wordy. (name is longer than 500 bytes)",
-        "Missions/Wide/mission.txt:2: Unknown error while loading the mission Wide. (path name is longer than 500 bytes)",
+        "Missions/Wide/mission.txt:2: Unknown error while loading the mission Wide. "
+        "(path name is longer than 500 bytes)",
     };
-    for (const char* want : expected) EXPECT_NE(run.output.find(want), std::string::npos) << want << "\nin:\n" << run.output;
+    for (const char* want : expected)
+        EXPECT_NE(run.output.find(want), std::string::npos) << want << "\nin:\n" << run.output;
 }
 
 TEST(ContentChecker, AMissingFolderIsAUsageError) {

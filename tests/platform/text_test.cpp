@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/fake.h"
-#include "platform/posix/files.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/fake/fake.h"
+#include "platform/posix/files.h"
 
 namespace gm {
 namespace {
