@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/cues.h"
+#include "content/kinds.h"
 #include "content/missionfile.h"
 #include "content/unitfile.h"
 #include "platform/headless.h"
@@ -165,11 +166,10 @@ void checkcues(Game& g, Findings& out) {
 
 // What the rating makes of each type's figures: the author sees the price their numbers give.
 void listprices(const Game& g) {
-    static const char* const kinds[] = {"soldier", "economy", "piercing attack", "catapult", "shield"};
     static const char* const sides[] = {"friend", "enemy", "both"};
     for (int t = 1; t <= g.units.unitcount; ++t) {
         const UnitType& u = g.units.unittypes[t];
-        std::cout << u.name << ": " << (u.kind >= 0 && u.kind <= 4 ? kinds[u.kind] : "?") << ", "
+        std::cout << u.name << ": " << unitkind(u.kind).word << ", "
                   << (u.side >= 0 && u.side <= 2 ? sides[u.side] : "?") << ", value " << u.value << ", costs "
                   << u.fluffy << " fluffy, " << u.confusion << " confusion, " << u.anger << " anger\n";
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/cues.h"
+#include "content/kinds.h"
 
 namespace gm {
 namespace {
@@ -140,7 +141,7 @@ void strike(Game& g, int path, int a, int t, const Metals& attack, bool defender
 // After a piercing strike, a shield still standing on the target spot ends the scan.
 bool absorbed(Game& g, int path, int t, const char* behind) {
     const UnitType* shield = unitat(g, path, t);
-    if (!shield || shield->kind != kind::shield) return false;
+    if (!shield || !unitkind(shield->kind).absorbs) return false;
     addevent(g, shield->name + " absorbs the attack and shields any " + behind + " behind it.",
              unitsound(g, g.bf.occupant[path][t], cue::selected));
     return true;
@@ -155,7 +156,7 @@ void outwardscan(Game& g, int path, int spot, const UnitType& d, const Metals& a
         int target = static_cast<int>(t);
         if (!isinvader(g, path, target)) continue;
         strike(g, path, spot, target, attack, true);
-        if (d.kind == kind::soldier) return;
+        if (unitkind(d.kind).defenderfirstonly) return;
         if (absorbed(g, path, target, "enemies")) return;
     }
 }
@@ -168,18 +169,16 @@ void inwardscan(Game& g, int path, int spot, const UnitType& inv, const Metals& 
         int target = static_cast<int>(t);
         if (!isdefender(g, path, target)) continue;
         strike(g, path, spot, target, attack, false);
-        if (inv.kind == kind::soldier) return;
+        if (unitkind(inv.kind).invaderfirstonly) return;
         if (absorbed(g, path, target, "friends")) return;
     }
 }
-
-bool strikes(int k) { return k == kind::soldier || k == kind::piercing || k == kind::catapult || k == kind::shield; }
 
 void defenderturn(Game& g, int path, int spot) {
     const UnitType& d = *unitat(g, path, spot);
     Metals attack = attackrolls(g, d);
     double& charge = g.bf.attackcharge[path][spot];
-    if (d.kind == kind::economy) {
+    if (unitkind(d.kind).defends == DefenderAction::work) {
         topup(charge, d.rof);
         spendcharge(charge, [&] {
             Battlefield& bf = g.bf;
@@ -188,7 +187,7 @@ void defenderturn(Game& g, int path, int spot) {
             if (attack.bronze > 0) bf.angerpoints += attack.bronze;
             workevent(g, path, spot, "", d.name, " has worked to produce ", attack, " points for your team.");
         });
-    } else if (strikes(d.kind)) {
+    } else {
         topup(charge, d.rof);
         spendcharge(charge, [&] { outwardscan(g, path, spot, d, attack); });
     }
@@ -208,7 +207,7 @@ void invaderturn(Game& g, int path, int spot) {
     const UnitType& inv = *unitat(g, path, spot);
     Metals attack = attackrolls(g, inv);
     double& charge = g.bf.attackcharge[path][spot];
-    if (inv.kind == kind::economy) {
+    if (unitkind(inv.kind).steals) {
         topup(charge, inv.rof);
         spendcharge(charge, [&] { theft(g, path, spot, inv, attack); });
     }

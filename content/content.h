@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/kinds.h"
+
 namespace gm {
 
 struct Game;
@@ -45,8 +47,8 @@ struct UnitType {
     // False while the file's "rof=" / "speed=" value reads as no number in any decimal mark: validation
     // then rejects the type.
     bool rofisnumber = true, speedisnumber = true;
-    int kind = 0;  // 0 soldier, 1 economy, 2 piercing attack, 3 catapult, 4 shield
-    int side = 2;  // 0 friend, 1 enemy, 2 both
+    int kind = kind::soldier;  // its place in kUnitKinds (content/kinds.h)
+    int side = 2;              // 0 friend, 1 enemy, 2 both
     int goldattack = 0, silverattack = 0, bronzeattack = 0;
     int goldattackrandom = 0, silverattackrandom = 0, bronzeattackrandom = 0;
     int goldattackdie = 0, silverattackdie = 0, bronzeattackdie = 0;
@@ -55,15 +57,12 @@ struct UnitType {
     int goldarmordie = 0, silverarmordie = 0, bronzearmordie = 0;
     int fluffy = 0, confusion = 0, anger = 0;  // shares while read, prices after
     int value = 0;
-    int placedsounds = 0, selectedsounds = 0, attacksounds = 0, invadesounds = 0, hurtsounds = 0,
-        killedsounds = 0, movesounds = 0;
+    int placedsounds = 0, selectedsounds = 0, attacksounds = 0, invadesounds = 0, hurtsounds = 0, killedsounds = 0,
+        movesounds = 0;
     int picture = -1;  // slot in the unit picture strip, -1 for none
     PhraseSet attackphrases, killphrases, hurtphrases, killedphrases;
 };
 
-namespace kind {
-inline constexpr int soldier = 0, economy = 1, piercing = 2, catapult = 3, shield = 4;
-}
 namespace side {
 inline constexpr int friend_ = 0, enemy = 1, both = 2;
 }
@@ -84,7 +83,7 @@ struct Mission {
 struct MissionList {
     int missioncount = 0;
     std::array<Mission, kMaxMissions + 1> missions;  // 1..missioncount
-    int selectedmission = 0;                          // 0 is the built-in default map
+    int selectedmission = 0;                         // 0 is the built-in default map
 };
 
 void loadunits(Game& g);

@@ -3,24 +3,11 @@
 #include <cmath>
 
 #include "content/content.h"
+#include "content/kinds.h"
 
 namespace gm {
 
 namespace {
-
-// How a kind counts its health, its rate of fire and its attacks. A soldier or a shield adds the file's
-// base figures beside its main attack; the others add the averages.
-struct KindRow {
-    double health, rof, attack;
-    bool baseextras;
-};
-const KindRow kKindRows[] = {
-    {1, -10, 5, true},     // soldier
-    {-3, -50, 50, false},  // economy
-    {1, -10, 10, false},   // piercing attack
-    {1, -10, 0, true},     // catapult: the span of its reach stands for the gold attack and its weight
-    {2, -10, 5, true},     // shield
-};
 
 double average(int base, int die, int flag) { return base + (die - flag) / 2.0; }
 double signedsquare(double a) { return std::fabs(a) * a / 5; }
@@ -33,11 +20,11 @@ int valueof(const UnitType& u) {
     double ba = average(u.bronzeattack, u.bronzeattackdie, u.bronzeattackrandom);
     double total = 2.0 * u.range * u.range;
 
-    const KindRow& row = kKindRows[u.kind >= 0 && u.kind <= 4 ? u.kind : kind::soldier];
+    // How the kind counts its health, its rate of fire and its attacks.
+    const UnitKind::Rating& row = unitkind(u.kind).rating;
     total += row.health * u.health + row.rof * u.rof;
-    bool catapult = u.kind == kind::catapult;
-    double g = catapult ? static_cast<double>(u.range) - u.minrange : ga;
-    double weight = catapult ? g : row.attack;
+    double g = row.spanasgold ? static_cast<double>(u.range) - u.minrange : ga;
+    double weight = row.spanasgold ? g : row.attack;
     double silver = row.baseextras ? u.silverattack : sa;
     double bronze = row.baseextras ? u.bronzeattack : ba;
     if (g > 0) total += weight * g + silver + bronze;
@@ -47,7 +34,7 @@ int valueof(const UnitType& u) {
     double gr = average(u.goldarmor, u.goldarmordie, u.goldarmorrandom);
     double sr = average(u.silverarmor, u.silverarmordie, u.silverarmorrandom);
     double br = average(u.bronzearmor, u.bronzearmordie, u.bronzearmorrandom);
-    if (u.kind == kind::shield) {
+    if (row.heavyarmour) {
         gr = std::trunc(gr * 1.5);
         sr = std::trunc(sr * 1.5);
         br = std::trunc(br * 1.5);

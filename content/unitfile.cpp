@@ -6,6 +6,7 @@
 #include <climits>
 #include <string_view>
 
+#include "content/kinds.h"
 #include "content/words.h"
 #include "shell/numform.h"
 
@@ -105,9 +106,11 @@ struct Key {
     std::string_view word;  // lower case
     bool bare;              // a whole line; otherwise the line begins with the word and the rest is its value
     LineResult (*take)(UnitType&, const std::string&);
+    int kind = -1;  // for the kind words (take is null): the kind the line gives
 };
 
-// Every line is tried against every key in this order; a line that matches none is ignored.
+// Every line is tried against every key in this order; a line that matches none is ignored. The kind
+// words of kUnitKinds follow: each is a whole line that no other key matches.
 const Key kKeys[] = {
     {"name=", false,
      [](UnitType& u, const std::string& v) { return text<&UnitType::name, kMaxNameBytes>(u, v, "name"); }},
@@ -120,11 +123,6 @@ const Key kKeys[] = {
     {"range=", false, range},
     {"rof=", false, decimal<&UnitType::rof, &UnitType::rofisnumber>},
     {"speed=", false, decimal<&UnitType::speed, &UnitType::speedisnumber>},
-    {"soldier", true, setto<&UnitType::kind, kind::soldier>},
-    {"economy", true, setto<&UnitType::kind, kind::economy>},
-    {"catapult", true, setto<&UnitType::kind, kind::catapult>},
-    {"shield", true, setto<&UnitType::kind, kind::shield>},
-    {"piercing attack", true, setto<&UnitType::kind, kind::piercing>},
     {"gold attack=", false, roll<&UnitType::goldattack, &UnitType::goldattackrandom, &UnitType::goldattackdie>},
     {"friend", true, setto<&UnitType::side, side::friend_>},
     {"enemy", true, setto<&UnitType::side, side::enemy>},
@@ -147,9 +145,14 @@ const Key kKeys[] = {
 // The keys a line can match, by its first letter in either case, in table order: a line is still
 // tried against every key that could match it, without comparing it with all of them.
 const std::vector<const Key*>& keysfor(char first) {
+    static const std::vector<Key> keys = [] {
+        std::vector<Key> all(std::begin(kKeys), std::end(kKeys));
+        for (int k = 0; k < kKindCount; ++k) all.push_back({kUnitKinds[k].word, true, nullptr, k});
+        return all;
+    }();
     static const auto buckets = [] {
         std::array<std::vector<const Key*>, 256> b;
-        for (const Key& k : kKeys) {
+        for (const Key& k : keys) {
             auto c = static_cast<unsigned char>(k.word[0]);
             b[c].push_back(&k);
             b[static_cast<unsigned char>(c - 'a' + 'A')].push_back(&k);
@@ -247,6 +250,10 @@ std::optional<ContentError> readunitlines(const std::vector<std::string>& lines,
         for (const Key* key : keysfor(line[0])) {
             bool match = key->bare ? words::equalsnocase(line, key->word) : words::startsnocase(line, key->word);
             if (!match) continue;
+            if (!key->take) {
+                u.kind = key->kind;
+                continue;
+            }
             if (auto why = key->take(u, key->bare ? std::string() : line.substr(key->word.size())))
                 return ContentError{static_cast<int>(i + 1), unknownunitmessage(messagename(u)), *why};
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "content/kinds.h"
 #include "shell/game.h"
 #include "shell/numform.h"
 
@@ -50,9 +51,6 @@ const IncomeLabel kIncomeLabels[] = {
          return Rgb{component(200 - 16 * a), 150, 0};
      }},
 };
-
-// The attack line's opening by kind; catapults and shields have no attack line.
-const char* const kAttackOpening[] = {"A=", "$=", "*A="};
 
 struct Cell {
     double left, top;
@@ -126,8 +124,8 @@ void unittext(Game& g, const Cell& cell, int spot, int path, const UnitType& u, 
     line(14, [&] { return numtext(bf.occupanthealth[path][spot]) + "/" + std::to_string(u.health); });
     line(27, [&] { return "Range=" + std::to_string(u.range); });
     line(40, [&] { return "ROF=" + numtext(u.rof); });
-    if (u.kind >= 0 && u.kind < static_cast<int>(std::size(kAttackOpening)))
-        line(53, [&] { return kAttackOpening[u.kind] + threeof(u.goldattack, u.silverattack, u.bronzeattack); });
+    if (const char* opening = unitkind(u.kind).drawnattack)
+        line(53, [&] { return opening + threeof(u.goldattack, u.silverattack, u.bronzeattack); });
     line(66, [&] { return "D%=" + threeof(u.goldarmor, u.silverarmor, u.bronzearmor); });
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "content/kinds.h"
 #include "content/missionfile.h"
 #include "content/words.h"
 #include "shell/game.h"
@@ -66,7 +67,7 @@ const Field<UnitType> kUnitBlock[] = {
     {&UnitType::health},
     {&UnitType::range},
     {&UnitType::rof},
-    {&UnitType::kind, 0, 4},
+    {&UnitType::kind, 0, kKindCount - 1},
     {&UnitType::goldattack},
     {&UnitType::silverattack},
     {&UnitType::bronzeattack},
@@ -233,7 +234,7 @@ double actionsof(double charge, double rof) {
 constexpr double kLineBeyondNames = 120;
 
 // An upper bound of the report the field writes in its next turn: each action of a defender works or
-// strikes every invader within its range (a soldier only the first), an invader may both steal and
+// strikes every invader within its range (one, for a kind that strikes the first only), an invader may both steal and
 // strike, from a second top-up, and each line names a path and two units at most.
 double nextturnreport(const SavedGame& s) {
     const Battlefield& bf = s.bf;
@@ -248,7 +249,8 @@ double nextturnreport(const SavedGame& s) {
             int side = bf.occupantside[j][i];
             if (type < 1 || (side != 0 && side != 1)) continue;
             const UnitType& u = s.units[type - 1];
-            bool single = u.kind == kind::soldier || u.kind == kind::economy;
+            const UnitKind& k = unitkind(u.kind);
+            bool single = k.defends == DefenderAction::work || k.defenderfirstonly;
             double reach = single ? 1 : std::clamp(u.range, 1, bf.maxspots);
             double actions = actionsof(bf.attackcharge[j][i], u.rof);
             if (side == 1) actions += actionsof(0, u.rof) + 1;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/kinds.h"
 #include "shell/numform.h"
 #include "ui/ui_parts.h"
 
@@ -47,13 +48,12 @@ std::string healthtext(const UnitType& u) {
 }
 
 std::string attacktext(const UnitType& u) {
-    static const char* const kRate[] = {" attacks every ", " generates income every ",
-                                        " attacks using piercing attacks, every "};
+    const UnitKind& k = unitkind(u.kind);
     std::string text;
-    if (u.kind >= 0 && u.kind < 3) text += u.name + kRate[u.kind] + numtext(u.rof) + " turns, ";
+    if (k.rateintro) text += u.name + k.rateintro + numtext(u.rof) + " turns, ";
     if (u.range == 1) text += "with a range of 1 tile.  ";
     if (u.range > 1) text += "with a range of " + n(u.range) + " tiles.  ";
-    const bool economy = u.kind == kind::economy;
+    const bool economy = k.yieldspoints;
     const char* const gold = economy ? " fluffy points, " : " gold damage, ";
     const char* const silver = economy ? " confusion points, and " : " silver damage, and ";
     const char* const bronze = economy ? " anger points." : " bronze damage.";
@@ -68,7 +68,7 @@ std::string battlingtext(const UnitType& u) {
     std::string text = u.name + " advances to a new spot every " + numtext(u.speed) +
                        (u.speed == 1 ? " turn." : " turns.") +
                        "  All invaders are limited to an attack range of 1 tile.";
-    if (u.kind == kind::economy) text += "  Instead of attacking, " + u.name + " steals income from your team.";
+    if (unitkind(u.kind).yieldspoints) text += "  Instead of attacking, " + u.name + " steals income from your team.";
     return text;
 }
 
