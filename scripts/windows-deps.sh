@@ -25,7 +25,7 @@ key=$({
   x86_64-w64-mingw32-g++-posix --version | head -1
   cmake --version | head -1
   cat "$toolchain"
-  echo recipe 1
+  echo recipe 2
 } | sha256sum | cut -c1-16)
 dir=$cache/$key
 prefix=$dir/prefix
@@ -84,6 +84,9 @@ for p in "${pkgs[@]}"; do
     -DCMAKE_BUILD_TYPE=Release ${flags[$p]} >&2
   cmake --build "$dir/build/$p" -j "$jobs" >&2
   cmake --install "$dir/build/$p" >&2
+  # Debian's copyright file names every licence of the package; it travels with the DLLs.
+  mkdir -p "$prefix/licences"
+  cp "$dir/src/$p/tree/debian/copyright" "$prefix/licences/$p.txt"
 done
 
 rm -rf "$dir/build" "$dir/src" "$dir/apt"

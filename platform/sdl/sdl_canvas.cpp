@@ -289,11 +289,12 @@ namespace {
 // The size a BMP file's header claims, read before SDL is asked to load it: SDL makes room for the
 // claimed size first, so a damaged header could ask for gigabytes.
 bool bmp_size_ok(const std::string& real) {
-    std::FILE* f = std::fopen(real.c_str(), "rb");
+    // SDL's own file functions take UTF-8 names on every system (fopen would not on Windows).
+    SDL_RWops* f = SDL_RWFromFile(real.c_str(), "rb");
     if (!f) return false;
     unsigned char h[26] = {};
-    std::size_t got = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
+    std::size_t got = SDL_RWread(f, h, 1, sizeof h);
+    SDL_RWclose(f);
     if (got < sizeof h || h[0] != 'B' || h[1] != 'M') return false;
     auto u16 = [&](int at) { return static_cast<std::uint32_t>(h[at] | h[at + 1] << 8); };
     auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
