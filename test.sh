@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test twice: in the normal
 # build, and built with AddressSanitizer and UndefinedBehaviorSanitizer; between them the Debian
-# package is built, installed, played and removed again; then short fuzz runs.
+# package is built, installed, played and removed again; then short fuzz runs; last the Windows
+# program is cross-built and tested under wine (tests/wine/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -46,3 +47,7 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" || true
   done
 fi
+
+echo "== Windows: cross-built with mingw-w64, the test programs and the unzipped program under wine"
+GM_WERROR=ON scripts/windows.sh --tests
+tests/wine/run.sh build/test/game

@@ -10,7 +10,7 @@ prefix=$(scripts/windows-deps.sh)
 build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DGM_WIN_PREFIX="$prefix" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGM_WERROR="${GM_WERROR:-OFF}" -DGM_BENCH=OFF \
-  -DGM_TESTS="$tests" >/dev/null
+  -DGM_TESTS="$tests" -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # The archive holds one folder, Grindlemoor, laid out as the program folder of the build.

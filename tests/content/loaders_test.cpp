@@ -1,4 +1,7 @@
 // The unit and mission loaders over real folders, and a new game through startusout.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,12 +82,22 @@ TEST_F(Loaders, AFileWithoutANameIsNamedByItsFolder) {
     folder.write("Units/Early/unit.txt", "health=lots\r\nname=Late\r\n");
     folder.write("Units/Empty/unit.txt", "");
     folder.write("Units/Known/unit.txt", "name=Mossback\r\nhealth=lots\r\n");
+#ifdef _WIN32  // (symbolic links need rights there: a file held open by another without sharing it)
+    folder.write("Units/Lost/unit.txt", "name=Found\r\n");
+    const std::wstring held = std::filesystem::path(folder.path() + "/Units/Lost/unit.txt").wstring();
+    HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+#else
     std::filesystem::create_directories(folder.path() + "/Units/Lost");
     std::filesystem::create_symlink(folder.path() + "/nowhere", folder.path() + "/Units/Lost/unit.txt");
+#endif
     folder.write("Missions/Nameless/mission.txt", "36=Far\r\n");
     folder.write("Missions/Titled/mission.txt", "name=Sprawl\r\n36=Far\r\n");
     scanunits(g, collect());
     scanmissions(g, collect());
+#ifdef _WIN32
+    ::CloseHandle(holder);
+#endif
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "Unknown error while loading the character Early.",
                             "Health error while loading the character Empty.",
@@ -135,14 +148,19 @@ TEST_F(Loaders, TextsAndFilesBeyondTheirLimitsAreRefused) {
 // Folders are numbered by their names without regard to letter case, ties by the exact bytes, so
 // the same folders give the same type and mission numbers (which saved games keep) on every system.
 TEST_F(Loaders, FoldersAreNumberedInNameOrderWithoutRegardToCase) {
-    const char* folders[] = {"Zebra", "apple", "Apple", "banana", "apple2", "_under"};
-    for (const char* f : folders) {
+#ifdef _WIN32  // one folder for names that differ only in letter case
+    const std::vector<std::string> folders = {"Zebra", "Apple", "banana", "apple2", "_under"};
+    const std::vector<std::string> order = {"Apple", "apple2", "banana", "Zebra", "_under"};
+#else
+    const std::vector<std::string> folders = {"Zebra", "apple", "Apple", "banana", "apple2", "_under"};
+    const std::vector<std::string> order = {"Apple", "apple", "apple2", "banana", "Zebra", "_under"};
+#endif
+    for (const std::string& f : folders) {
         folder.write(std::string("Units/") + f + "/unit.txt", unit(f));
         folder.write(std::string("Missions/") + f + "/mission.txt", std::string("name=") + f + "\r\n");
     }
     scanunits(g, collect());
     scanmissions(g, collect());
-    const std::vector<std::string> order = {"Apple", "apple", "apple2", "banana", "Zebra", "_under"};
     std::vector<std::string> units, missions;
     for (int t = 1; t <= g.units.unitcount; ++t) units.push_back(g.units.unittypes[t].name);
     for (int m = 1; m <= g.missions.missioncount; ++m) missions.push_back(g.missions.missions[m].missionname);
