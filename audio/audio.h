@@ -15,7 +15,7 @@ inline constexpr int kWavSlots = 101;  // WAV slots 0..100
 struct AudioState {
     int soundchannel = 0;  // the effect channel quicksound used last
     std::array<std::string, kWavSlots> wavfile;
-    bool dsound = false;  // wavinit succeeded
+    bool dsound = false;      // wavinit succeeded
     int effectsvolume = 100;  // percent, for every sound but the music
     int musicvolume = 100;    // percent, for MP3 channel 0
 };
