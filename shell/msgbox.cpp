@@ -94,6 +94,18 @@ void answer(Game& g, size_t depth) {
     }
 }
 
+// The voice mode with no voice, or with one that has stopped answering.
+bool voiceless(Game& g) {
+    if (g.speech.speechmode != 0) return false;
+    if (!g.speech.sapivoice) return true;
+    bool failed = false;
+    quietly([&] {
+        std::string reason;
+        failed = g.speech.sapivoice->state(reason) == Voice::State::failed;
+    });
+    return failed;
+}
+
 }  // namespace
 
 void answerbox(Game& g) {
@@ -119,9 +131,9 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     ++g.shell.msgbox_depth;
     const size_t depth = g.shell.boxes.size();
     drawmsgbox(g);
-    // Without a voice the box would only be seen: its text goes to the title as well, where a screen
-    // reader finds it, as it would find a box of the system's own.
-    const bool titled = g.speech.speechmode == 0 && !g.speech.sapivoice;
+    // Without a voice that can speak it the box would only be seen: its text goes to the title as
+    // well, where a screen reader finds it, as it would find a box of the system's own.
+    const bool titled = voiceless(g);
     std::string before;
     if (titled) {
         quietly([&] { before = g.p.window().title(); });

@@ -75,6 +75,35 @@ TEST(Msgbox, ClosesWhenNoKeyCanCome) {
     EXPECT_EQ(t.fake.lines("say: "), (std::vector<std::string>{"First.", "Second."}));
 }
 
+// In the voice mode a box that no voice can speak is read from the title while it is open.
+TEST(Msgbox, ReadFromTheTitleWhenNoVoiceCanSpeakIt) {
+    const std::string before = "Tolvane's Grindlemoor (v0.8 beta)";
+    struct Case {
+        const char* name;
+        bool voice, failed;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"no voice", false, false, {"title: Bad file.", "title: " + before}},
+        {"a voice that stopped answering", true, true, {"title: Bad file.", "say: Bad file.", "title: " + before}},
+        {"a voice that speaks", true, false, {"say: Bad file."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxGame t;
+        if (!c.voice) t.g.speech.sapivoice.reset();
+        if (c.failed) t.fake.voice->failure = "The daemon did not answer.";
+        t.g.p.window().set_title(before);
+        t.fake.transcript.clear();
+        std::string title_while_open;
+        t.fake.probe.on_event = [&](const Event&) { title_while_open = t.g.p.window().title(); };
+        t.fake.ev.press(vk::enter);
+        msgbox(t.g, "Bad file.");
+        EXPECT_EQ(t.delivered(), c.delivered);
+        EXPECT_EQ(title_while_open, c.delivered.size() > 1 ? "Bad file." : before);
+    }
+}
+
 TEST(Msgbox, LongTextIsWrappedBetweenWordsAndCharacters) {
     BoxGame t;
     std::string text;
