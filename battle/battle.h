@@ -37,7 +37,7 @@ struct Battlefield {
     SpotTable<double> fluffytile = {};
     SpotTable<double> confusiontile = {};
     SpotTable<double> angertile = {};
-    SpotTable<DataValue> spotspare = {};
+    SpotTable<DataValue> spotspare = {};  // a spare value per spot: nothing uses it, saved games carry it
 
     double spawncharge = 0;
     double spawnrate = 0;  // 0 exactly when no game is in progress
@@ -46,9 +46,12 @@ struct Battlefield {
     double fluffypoints = 0, confusionpoints = 0, angerpoints = 0;
     int turn = 0;
 
-    std::vector<std::string> List1, List4;  // messages and sounds of the last turn
-    std::vector<std::string> List5, List6;  // the whole game
-    std::vector<std::string> List3;         // invaders drawn and waiting to enter, next first
+    // The battle report. List1: the lines of the last turn (the report opened after it), List4: the
+    // sound of each of those lines; List5 and List6: the same for the whole game so far (its total
+    // report, written to saved games). addevent adds to List1 and List4 together.
+    std::vector<std::string> List1, List4;
+    std::vector<std::string> List5, List6;
+    std::vector<std::string> List3;  // the army's invaders drawn and waiting to enter: type numbers as text, next first
 };
 
 struct Preset {
@@ -60,6 +63,8 @@ struct Preset {
 };
 extern const Preset kPresets[10];  // difficulty menu items 1..10
 
+// Sets up a new game before its difficulty is applied: an empty field, the cursor home, the default
+// map or the selected mission, a fresh report file and the unit types read again.
 void startusout(Game& g);
 void applypreset(Game& g, int item);  // item 1..10
 // The default four paths of ten spots with their ground income (start-up and startusout).

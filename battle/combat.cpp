@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/cues.h"
+#include "battle/spot.h"
 #include "content/kinds.h"
 
 namespace gm {
@@ -133,8 +134,7 @@ void strike(Game& g, int path, int a, int t, const Metals& attack, bool defender
         return;
     }
     killedmessage(g, t, path);
-    bf.occupanthealth[path][t] = 0;
-    bf.occupant[path][t] = 0;
+    killunit(bf, path, t);
     if (defenderphase && victorycheck(g) == 1) victorymessage(g);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/spot.h"
 #include "shell/game.h"
 
 namespace gm::combat {
@@ -16,7 +17,7 @@ inline int unitsinuse(const Game& g) { return std::clamp(g.units.unitcount, 0, k
 // The type standing on a spot, or null when the spot is free. A type number outside 1..unitcount
 // (only a damaged saved game holds one) counts as no unit, so no table is read out of its bounds.
 inline const UnitType* unitat(const Game& g, int path, int spot) {
-    if (path < 0 || path > kMaxPaths || spot < 0 || spot > kMaxSpots) return nullptr;
+    if (!onfield(path, spot)) return nullptr;
     int type = g.bf.occupant[path][spot];
     if (type < 1 || type > unitsinuse(g)) return nullptr;
     return &g.units.unittypes[type];

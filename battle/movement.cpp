@@ -5,6 +5,7 @@
 
 #include "audio/cues.h"
 #include "battle/combat.h"
+#include "battle/spot.h"
 
 namespace gm {
 namespace {
@@ -25,20 +26,6 @@ void movecharge(Game& g, int path, int spot, double speed) {
     if (speed > 0 && charge < 1) charge += 1 / speed;
 }
 
-// Carries the five entries of a unit to the spot in front and clears the spot it left.
-void step(Battlefield& bf, int path, int from, int to) {
-    bf.occupant[path][to] = bf.occupant[path][from];
-    bf.occupantside[path][to] = bf.occupantside[path][from];
-    bf.occupanthealth[path][to] = bf.occupanthealth[path][from];
-    bf.attackcharge[path][to] = bf.attackcharge[path][from];
-    bf.movecharge[path][to] = bf.movecharge[path][from];
-    bf.occupant[path][from] = 0;
-    bf.occupantside[path][from] = 0;
-    bf.occupanthealth[path][from] = 0;
-    bf.attackcharge[path][from] = 0;
-    bf.movecharge[path][from] = 0;
-}
-
 // Moves the invader on the spot when it is charged and the way is free; true when it took the base.
 bool advance(Game& g, int path, int spot) {
     const UnitType& inv = *unitat(g, path, spot);
@@ -46,7 +33,7 @@ bool advance(Game& g, int path, int spot) {
     if (!(g.bf.movecharge[path][spot] >= 1) || unitat(g, path, spot - 1)) return false;
     int type = g.bf.occupant[path][spot];
     int to = spot - 1;
-    step(g.bf, path, spot, to);
+    moveunit(g.bf, path, spot, to);
     std::string who = locationprefix(g, path, to, false) + "invader " + inv.name;
     if (to >= 1) {
         addevent(g, who + " charged ahead from spot " + numtext(spot) + " to spot " + numtext(to) + ".",
@@ -127,11 +114,7 @@ std::string stillcoming(double left) {
 void enter(Game& g, int path, int type) {
     Battlefield& bf = g.bf;
     int spot = bf.pathspots[path];
-    bf.occupant[path][spot] = type;
-    bf.occupanthealth[path][spot] = g.units.unittypes[type].health;
-    bf.occupantside[path][spot] = 1;
-    bf.attackcharge[path][spot] = 0;
-    bf.movecharge[path][spot] = 0;
+    placeunit(bf, path, spot, type, 1, g.units.unittypes[type].health);
     double left = static_cast<double>(bf.List3.size()) + bf.enemiesleft - 1;
     addevent(g,
              "A new invader, " + g.units.unittypes[type].name + ", has entered the battlefield at " +

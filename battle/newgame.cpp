@@ -1,6 +1,7 @@
 // A new game: the default map, startusout's ten steps, and the difficulty presets.
 #include <exception>
 
+#include "battle/spot.h"
 #include "content/content.h"
 #include "shell/game.h"
 
@@ -48,11 +49,7 @@ void guarded(Step step) {
 void emptybattlefield(Battlefield& bf) {
     for (int path = 0; path <= kMaxPaths; ++path)
         for (int spot = 0; spot <= kMaxSpots; ++spot) {
-            bf.occupant[path][spot] = 0;
-            bf.occupantside[path][spot] = 0;
-            bf.occupanthealth[path][spot] = 0;
-            bf.attackcharge[path][spot] = 0;
-            bf.movecharge[path][spot] = 0;
+            clearspot(bf, path, spot);
         }
     bf.turn = 0;
     bf.List3.clear();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "battle/spot.h"
 #include "content/kinds.h"
 #include "content/missionfile.h"
 #include "content/words.h"
@@ -288,8 +289,7 @@ auto* selectedentry(Missions& m) {
 void clearoldgame(Battlefield& bf) {
     for (int j = 0; j <= kMaxPaths; ++j)
         for (int i = 0; i <= kMaxSpots; ++i) {
-            bf.occupant[j][i] = bf.occupantside[j][i] = 0;
-            bf.occupanthealth[j][i] = bf.attackcharge[j][i] = bf.movecharge[j][i] = 0;
+            clearspot(bf, j, i);
         }
     bf.List3.clear();
     bf.List1.clear();

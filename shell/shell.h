@@ -18,13 +18,13 @@ struct Game;
 inline constexpr const char* kVersion = "0.8 beta";
 
 struct SpeechState {
-    int speechmode = 0;  // 0 voice, 1 title (NVDA), 2 title and chord (WE), 3 screen reader API (JAWS)
-    int sapirate = 7;
-    int sapivolume = 100;
-    std::unique_ptr<Voice> sapivoice;
-    std::unique_ptr<ScreenReader> jawsapi;
-    int jawsavailable = 0;
-    int sendingkeys = 0;
+    int speechmode = 0;    // 0 voice, 1 title (NVDA), 2 title and chord (WE), 3 screen reader API (JAWS)
+    int sapirate = 7;      // the voice rate the player set with plus and minus: 1 and up, a voice takes 10 at most
+    int sapivolume = 100;  // the voice's volume, 0..100
+    std::unique_ptr<Voice> sapivoice;       // the system voice (speech-dispatcher, SAPI); null when none started
+    std::unique_ptr<ScreenReader> jawsapi;  // the screen reader's own interface (speech mode 3); null when none
+    int jawsavailable = 0;                  // 1 when jawsapi can speak, 0 when not, -1 while it is being looked for
+    int sendingkeys = 0;  // 1 while the game sends the read-title chord itself: the key handler leaves it alone
     std::deque<std::string> history;  // the last messages said, oldest first
     int historyat = -1;               // the message walked to with F3 and F4, -1 while not walking
 };
@@ -49,7 +49,7 @@ struct TraceState {
 
 struct ShellState {
     std::string version = kVersion;
-    int founddevice = 0;
+    int founddevice = 0;         // the sound output device start-up chose, by its number
     int holderinterval = 0;      // milliseconds while a hold waits; the holder timer sets it to 0
     bool quitting = false;       // the window is closing: every waiting loop gives up
     int msgbox_depth = 0;        // message boxes open (one inside another's wait is possible)
@@ -106,8 +106,8 @@ inline constexpr std::size_t kMaxSpokenBytes = 4096;
 // The text cut to at most `limit` bytes, never within a UTF-8 character.
 std::string_view cuttext(std::string_view text, std::size_t limit);
 
-// Every message the player hears or reads passes here (and on to sayunrecorded, which cuts it to
-// kMaxSpokenBytes).
+// Says a message in the current speech mode and keeps it in the history: every message the player
+// hears or reads passes here (and on to sayunrecorded, which cuts it to kMaxSpokenBytes).
 void sayit(Game& g, const std::string& tempm);
 // Says a text without keeping it in the history of messages (the history walked, help lines).
 void sayunrecorded(Game& g, const std::string& text);
@@ -124,7 +124,7 @@ void loadvolumes(Game& g);  // a missing or damaged file leaves both at 100
 bool savevolumes(Game& g);
 void applyvolumes(Game& g);
 void changevolume(Game& g, bool music, int step);
-void loadjaws(Game& g);
+void loadjaws(Game& g);  // looks for the screen reader's own interface (jawsapi) and notes whether it speaks
 
 // A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it. Keys that
 // arrive while it is open never reach the game underneath.

@@ -8,6 +8,7 @@
 
 #include "audio/audio.h"
 #include "audio/cues.h"
+#include "battle/spot.h"
 #include "shell/numform.h"
 #include "ui/keytable.h"
 #include "ui/ui_parts.h"

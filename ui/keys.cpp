@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "audio/cues.h"
 #include "battle/battle.h"
+#include "battle/spot.h"
 #include "display/display.h"
 #include "shell/guard.h"
 #include "shell/numform.h"
@@ -16,8 +17,6 @@ const UnitType* unitref(const Game& g, int t) {
     if (t < 1 || t > kMaxUnits) return nullptr;
     return &g.units.unittypes[t];
 }
-
-bool onfield(int path, int spot) { return path >= 0 && path <= kMaxPaths && spot >= 0 && spot <= kMaxSpots; }
 
 namespace {
 

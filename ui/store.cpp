@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/cues.h"
 #include "battle/battle.h"
+#include "battle/spot.h"
 #include "display/display.h"
 #include "shell/numform.h"
 #include "ui/ui_parts.h"
@@ -64,13 +65,7 @@ void purchase(Game& g, int t, const UnitType& u) {
     bf.confusionpoints -= u.confusion;
     bf.angerpoints -= u.anger;
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
-    if (onfield(path, spot)) {
-        bf.occupant[path][spot] = t;
-        bf.occupanthealth[path][spot] = u.health;
-        bf.occupantside[path][spot] = 0;
-        bf.attackcharge[path][spot] = 0;
-        bf.movecharge[path][spot] = 0;
-    }
+    placeunit(bf, path, spot, t, 0, u.health);
     // The store closes before anything is said, so a key handled while speaking cannot buy twice.
     g.menu.currentmenu = g.menu.returnmenu;
     g.menu.menuchoice = 0;

@@ -41,10 +41,10 @@ inline constexpr int none = 0, help = 1, gallery = 2;
 }
 
 struct MenuState {
-    int currentmenu = 1;
-    int menuchoice = 0;
-    int returnmenu = 0;
-    std::vector<std::string> List2;  // the store's unit numbers in store order
+    int currentmenu = 1;             // the open menu, store or report (menu::), or menu::none on the battlefield
+    int menuchoice = 0;              // the item of it the player is on, 1-based; 0 before the first key
+    int returnmenu = 0;              // the place the open menu was opened from, where leaving it goes back to
+    std::vector<std::string> List2;  // the store's items: unit type numbers as text, in ascending value
     FileChooser chooser;
     ListOverlay overlay;
     int heldplace = -1;  // where the last key went down: its repeats act there only
@@ -60,7 +60,9 @@ struct Cursor {
 void form_keydown(Game& g, const Event& key);
 // A key without a typed character and not repeated (tests, benchmarks).
 void form_keydown(Game& g, int keycode, int shift);
+// A key for the open menu, store or report, given as a key code (menukey with the Event).
 void menustuff(Game& g, int keycode, int shift);
+// Adds unit type t to the store's list (List2), after every type of a value not above its own.
 void addtolist2(Game& g, int t);
 // The spoken file chooser, opened in `folder`: the chosen full path, or empty when cancelled.
 // When `saving`, Enter on an existing name asks first and only a second Enter accepts it.

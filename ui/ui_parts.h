@@ -64,8 +64,6 @@ void closegallery(Game& g);
 
 // The unit type numbered t, or null when t names no entry of the table.
 const UnitType* unitref(const Game& g, int t);
-// Whether (path, spot) lies inside the battlefield tables, so it may be indexed.
-bool onfield(int path, int spot);
 
 // "FY fluffy, CY confusion, and AY anger" style lists of the positive amounts, for the store's prices and
 // the spots' yields; empty when every amount is 0 or one is negative.
