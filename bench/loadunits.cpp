@@ -1,11 +1,15 @@
-// Loading 555 unit types, against the floor of listing their folders and reading each unit.txt once.
+// Loading 555 unit types, against the floor of listing their folders and reading each unit.txt and
+// pic.bmp once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake.h"
 #include "platform/sdl/sdl_canvas.h"
@@ -34,15 +38,23 @@ Content& bare() {
     return c;
 }
 
-// The floor: list the unit folders and read each unit.txt once.
+// The floor: list the unit folders and each folder's files, read each unit.txt and each pic.bmp once.
 double floor_once(gm::Files& files) {
     auto start = Clock::now();
-    auto folders = files.list_subfolders(files.content_folders().front() + "\\Units");
-    size_t lines = 0;
-    for (const auto& name : *folders)
-        if (auto l = files.read_lines(files.content_folders().front() + "\\Units\\" + name + "\\unit.txt"))
-            lines += l->size();
-    benchmark::DoNotOptimize(lines);
+    const std::string units = files.content_folders().front() + "/Units/";
+    auto folders = files.list_subfolders(units);
+    size_t bytes = 0;
+    std::vector<char> buf(1 << 16);
+    for (const auto& name : *folders) {
+        auto listing = files.list_files(units + name);
+        if (auto l = files.read_lines(units + name + "/unit.txt")) bytes += l->size();
+        if (listing && std::find(listing->begin(), listing->end(), "pic.bmp") != listing->end()) {
+            std::ifstream in(units + name + "/pic.bmp", std::ios::binary);
+            while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0)
+                bytes += static_cast<size_t>(in.gcount());
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

@@ -36,18 +36,16 @@ bool makeroom(Game& g, StripRoom& room, int needed) {
 
 // Step 7 of a type: its picture pasted into the next slot of the strip. A picture that fails keeps its
 // slot, which stays blank.
-std::optional<ContentError> pastepicture(Game& g, UnitType& u, StripRoom& room) {
+std::optional<ContentError> pastepicture(Game& g, UnitType& u, const std::string& file, StripRoom& room) {
     Canvas& c = g.p.canvas();
     UnitTable& t = g.units;
     ++t.picturecount;
     u.picture = t.picturecount;
     if (!makeroom(g, room, 64 * (t.picturecount + 1)))
         return ContentError{0, unknownunitmessage(messagename(u)), "the picture strip cannot be widened"};
-    int loaded = c.load_bmp(u.folder + "\\pic.bmp");  // the loading area Picture1
-    if (loaded < 0) return ContentError{0, unknownunitmessage(messagename(u)), "pic.bmp is no readable picture"};
-    bool copied = c.copy_block(loaded, 0, 0, 64, 64, t.strip, 64 * t.picturecount, 0);
-    c.free_picture(loaded);
-    if (!copied) return ContentError{0, unknownunitmessage(messagename(u)), "pic.bmp cannot be copied into the strip"};
+    // Read once and decoded straight into its slot, without a loading area of its own.
+    if (!c.paste_bmp(u.folder + "\\" + file, t.strip, 64 * t.picturecount, 0, 64, 64))
+        return ContentError{0, unknownunitmessage(messagename(u)), "pic.bmp is no readable picture"};
     return std::nullopt;
 }
 
@@ -59,7 +57,8 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
     UnitType& u = t.unittypes[++t.unitcount];
     u = UnitType{};
     u.folder = folder;
-    std::string file = folder + "\\unit.txt";
+    // The names as the folder listing spells them, so each file opens at the first try.
+    std::string file = folder + "\\" + findname(listing, "unit.txt").value_or("unit.txt");
     std::string why;
     auto lines = readcontentlines(g.p.files(), file, why);
     std::optional<ContentError> fault =
@@ -71,8 +70,8 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
     }
     setprices(u);
     countsounds(listing, u);
-    if (findname(listing, "pic.bmp"))
-        if (auto e = pastepicture(g, u, room)) report({folder + "\\pic.bmp", *e});
+    if (auto pic = findname(listing, "pic.bmp"))
+        if (auto e = pastepicture(g, u, *pic, room)) report({folder + "\\pic.bmp", *e});
 }
 
 }  // namespace

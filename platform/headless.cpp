@@ -62,6 +62,12 @@ public:
         if (off + row * static_cast<std::uint64_t>(h) > static_cast<std::uint64_t>(in.tellg())) return -1;
         return create_picture(w, h);
     }
+    bool paste_bmp(const std::string& path, int to, int, int, int, int) override {
+        if (!sizes_.count(to)) return false;
+        int loaded = load_bmp(path);
+        sizes_.erase(loaded);
+        return loaded >= 0;
+    }
     bool set_picture_width(int picture, int width) override {
         auto it = sizes_.find(picture);
         if (it == sizes_.end() || width < 0) return false;

@@ -71,6 +71,15 @@ void FakeCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
     if (inclip(x, y)) texts.push_back({x, y, utf8, colour});
 }
 
+bool FakeCanvas::paste_bmp(const std::string& path, int to, int dx, int dy, int w, int h) {
+    if (!pictures.count(to)) return false;
+    int loaded = load_bmp(path);
+    if (loaded < 0) return false;
+    copy_block(loaded, 0, 0, w, h, to, dx, dy);
+    free_picture(loaded);
+    return true;
+}
+
 int FakeCanvas::create_picture(int width, int height) {
     if (width < 0 || height < 0) return -1;
     int id = next_picture_++;

@@ -55,6 +55,7 @@ public:
     void present() override { ++presents; }
     int create_picture(int width, int height) override;
     int load_bmp(const std::string& path) override;  // 24-bit uncompressed BMP files
+    bool paste_bmp(const std::string& path, int to, int dx, int dy, int w, int h) override;
     bool set_picture_width(int picture, int width) override;
     bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) override;
     bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) override;

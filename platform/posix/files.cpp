@@ -18,6 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A stored name with "/" separators, doubled ones joined, as a path to try before any letter-case search.
+std::string clean_path(const std::string& stored) {
+    std::string clean;
+    for (char c : stored) {
+        if (c == '\\') c = '/';
+        if (!(c == '/' && !clean.empty() && clean.back() == '/')) clean += c;  // "folder\" + "\unit.txt"
+    }
+    if (clean.size() > 1 && clean.back() == '/' && clean[clean.size() - 2] != ':') clean.pop_back();
+    return clean;
+}
+
 bool is_dir(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);
@@ -53,9 +64,9 @@ fs::path match_in(const fs::path& dir, const fs::path& part) {
 }
 
 std::optional<std::vector<std::string>> list(const std::string& folder, bool folders) {
-    const fs::path dir = native_path(real_path(folder));
     std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
+    fs::directory_iterator it(native_path(clean_path(folder)), ec), end;
+    if (ec) it = fs::directory_iterator(native_path(real_path(folder)), ec);  // the name in another letter case
     if (ec) return std::nullopt;
     std::vector<std::string> names;
     for (; it != end; it.increment(ec)) {
@@ -83,13 +94,21 @@ bool write_all(const std::string& path, const std::vector<std::string>& lines, b
 
 }  // namespace
 
+bool open_for_reading(const std::string& stored, std::ifstream& in) {
+    // The name as given first: one open where the content's names are written as they are on disk,
+    // and the search in any letter case only when that misses.
+    const std::string clean = clean_path(stored);
+    in.open(native_path(clean), std::ios::binary);
+    if (in) return true;
+    in.clear();
+    const std::string matched = real_path(stored);
+    if (matched == clean) return false;
+    in.open(native_path(matched), std::ios::binary);
+    return static_cast<bool>(in);
+}
+
 std::string real_path(const std::string& stored) {
-    std::string clean;
-    for (char c : stored) {
-        if (c == '\\') c = '/';
-        if (!(c == '/' && !clean.empty() && clean.back() == '/')) clean += c;  // "folder\" + "\unit.txt"
-    }
-    if (clean.size() > 1 && clean.back() == '/' && clean[clean.size() - 2] != ':') clean.pop_back();
+    const std::string clean = clean_path(stored);
     if (clean.empty() || present(native_path(clean))) return clean;
     const fs::path whole = native_path(clean);
     fs::path out = whole.root_path();
@@ -113,10 +132,8 @@ std::optional<std::vector<std::string>> PosixFiles::list_files(const std::string
 bool PosixFiles::exists(const std::string& path) { return is_file(native_path(real_path(path))); }
 
 std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string& path) {
-    const fs::path rp = native_path(real_path(path));
-    if (!is_file(rp)) return std::nullopt;
-    std::ifstream in(rp, std::ios::binary);
-    if (!in) return std::nullopt;
+    std::ifstream in;
+    if (!open_for_reading(path, in)) return std::nullopt;  // a folder opens, but reading it fails below
     std::string data;
     char buf[65536];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) data.append(buf, static_cast<std::size_t>(in.gcount()));
@@ -182,10 +199,8 @@ FileRoots posix_file_roots(const std::string& program_folder, const std::string&
 std::optional<std::vector<std::string>> PosixFiles::read_lines_within(const std::string& path, LineLimits limits,
                                                                       Oversize& over) {
     over = Oversize::no;
-    const fs::path rp = native_path(real_path(path));
-    if (!is_file(rp)) return std::nullopt;
-    std::ifstream in(rp, std::ios::binary);
-    if (!in) return std::nullopt;
+    std::ifstream in;
+    if (!open_for_reading(path, in)) return std::nullopt;  // a folder opens, but reading it fails below
     std::string data;
     char buf[65536];
     // One byte more than allowed is enough to know the file is too long.

@@ -1,6 +1,7 @@
 // Files and folders on the system's file system (POSIX or Windows), stored names mapped to real paths.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 #include "platform/platform.h"
@@ -43,5 +44,8 @@ FileRoots posix_file_roots(const std::string& program_folder, const std::string&
 // matched in any letter case (content is authored on systems that ignore case). A part that matches
 // nothing is kept as written, so new files are created under the name given.
 std::string real_path(const std::string& stored);
+
+// Opens a stored name for reading in binary: as written first, then as real_path finds it.
+bool open_for_reading(const std::string& stored, std::ifstream& in);
 
 }  // namespace gm

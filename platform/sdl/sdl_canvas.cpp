@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "platform/posix/files.h"
 
@@ -286,16 +287,10 @@ int SdlCanvas::create_picture(int width, int height) {
 
 namespace {
 
-// The size a BMP file's header claims, read before SDL is asked to load it: SDL makes room for the
-// claimed size first, so a damaged header could ask for gigabytes.
-bool bmp_size_ok(const std::string& real) {
-    // SDL's own file functions take UTF-8 names on every system (fopen would not on Windows).
-    SDL_RWops* f = SDL_RWFromFile(real.c_str(), "rb");
-    if (!f) return false;
-    unsigned char h[26] = {};
-    std::size_t got = SDL_RWread(f, h, 1, sizeof h);
-    SDL_RWclose(f);
-    if (got < sizeof h || h[0] != 'B' || h[1] != 'M') return false;
+// Whether the size a BMP header claims is one we make room for: SDL makes room for the claimed size
+// first, so a damaged header could ask for gigabytes.
+bool bmp_size_ok(const unsigned char* h) {
+    if (h[0] != 'B' || h[1] != 'M') return false;
     auto u16 = [&](int at) { return static_cast<std::uint32_t>(h[at] | h[at + 1] << 8); };
     auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
     long long w, ht;
@@ -310,28 +305,108 @@ bool bmp_size_ok(const std::string& real) {
     return w > 0 && ht > 0 && w <= kMaxPictureSide && ht <= kMaxPictureSide && w * ht <= kMaxPicturePixels;
 }
 
+// A BMP file's bytes, read in one open; empty when the file is missing or its header claims a size
+// refused here.
+std::string bmp_bytes(const std::string& path) {
+    std::ifstream in;
+    if (!open_for_reading(path, in)) return {};
+    constexpr std::size_t kHeader = 26;
+    // The largest picture allowed at 32 bits a pixel, with room for the headers and a palette.
+    constexpr std::size_t kMaxBytes = static_cast<std::size_t>(kMaxPicturePixels) * 4 + (1 << 16);
+    std::string bytes(kHeader, '\0');
+    if (!in.read(bytes.data(), kHeader) || !bmp_size_ok(reinterpret_cast<const unsigned char*>(bytes.data())))
+        return {};
+    char buf[65536];
+    while (bytes.size() <= kMaxBytes && (in.read(buf, sizeof buf) || in.gcount() > 0))
+        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (in.bad() || bytes.size() > kMaxBytes) return {};
+    return bytes;
+}
+
+// Decoded by SDL from the bytes, as 32-bit pixels; null when they are no picture.
+SDL_Surface* decode_bmp(const std::string& bytes) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    if (!loaded) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    return s;
+}
+
+// The plain kind every unit picture is saved as (uncompressed, 24 or 32 bits a pixel, all its rows
+// in the file) copied straight from the file's bytes into place: a w x h block of its top left into
+// `to` at (dx, dy), clipped to both. False for any other kind, which SDL then decodes.
+bool paste_plain_bmp(const std::string& bytes, int w, int h, std::vector<std::uint32_t>& to, int tw, int th,
+                     long long dx, long long dy) {
+    if (bytes.size() < 54) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::uint32_t offset = u32(10), header = u32(14), bits = u16(28), compression = u32(30);
+    if (header < 40 || compression != 0 || (bits != 24 && bits != 32) || u16(26) != 1) return false;
+    const long long pw = static_cast<std::int32_t>(u32(18)), ph_signed = static_cast<std::int32_t>(u32(22));
+    const long long ph = ph_signed < 0 ? -ph_signed : ph_signed;
+    const long long stride = (pw * (bits / 8) + 3) / 4 * 4;
+    if (pw <= 0 || ph <= 0 || offset + stride * ph > static_cast<long long>(bytes.size())) return false;
+    Clip src = clip_to(static_cast<int>(pw), static_cast<int>(ph), 0, 0, w, h);
+    Clip dst = clip_to(tw, th, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
+    const int step = static_cast<int>(bits / 8);
+    for (int y = 0; y < dst.h; ++y) {
+        const long long row = dst.shift_y + y;  // counted from the top
+        const unsigned char* in =
+            b + offset + (ph_signed < 0 ? row : ph - 1 - row) * stride + static_cast<long long>(dst.shift_x) * step;
+        std::uint32_t* out = &to[static_cast<std::size_t>(dst.sy + y) * tw + dst.sx];
+        for (int x = 0; x < dst.w; ++x, in += step)
+            out[x] = static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 | in[0];
+    }
+    return true;
+}
+
+// Copies a w x h block of a decoded surface's top left into `to` at (dx, dy), clipped to both.
+void copy_surface(SDL_Surface* s, int w, int h, std::vector<std::uint32_t>& to, int tw, int th, long long dx,
+                  long long dy) {
+    Clip src = clip_to(s->w, s->h, 0, 0, w, h);
+    Clip dst = clip_to(tw, th, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
+    if (dst.w <= 0 || dst.h <= 0 || SDL_LockSurface(s) != 0) return;
+    for (int y = 0; y < dst.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(dst.shift_y + y) * s->pitch) +
+            dst.shift_x;
+        std::uint32_t* out = &to[static_cast<std::size_t>(dst.sy + y) * tw + dst.sx];
+        for (int x = 0; x < dst.w; ++x) out[x] = row[x] & 0xFFFFFFu;
+    }
+    SDL_UnlockSurface(s);
+}
+
 }  // namespace
 
 int SdlCanvas::load_bmp(const std::string& path) {
-    const std::string real = real_path(path);
-    if (!bmp_size_ok(real)) return -1;
-    SDL_Surface* loaded = SDL_LoadBMP(real.c_str());
-    if (!loaded) return -1;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* s = decode_bmp(bmp_bytes(path));
     if (!s) return -1;
     int id = -1;
-    if (picture_size_ok(s->w, s->h) && SDL_LockSurface(s) == 0) {
+    if (picture_size_ok(s->w, s->h)) {
         Picture p{s->w, s->h, std::vector<std::uint32_t>(static_cast<std::size_t>(s->w) * s->h)};
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&p.px[static_cast<std::size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
-                        static_cast<std::size_t>(s->w) * 4);
-        SDL_UnlockSurface(s);
-        for (auto& v : p.px) v &= 0xFFFFFFu;
+        copy_surface(s, s->w, s->h, p.px, p.w, p.h, 0, 0);
         id = add_picture(std::move(p));
     }
     SDL_FreeSurface(s);
     return id;
+}
+
+bool SdlCanvas::paste_bmp(const std::string& path, int to, int dx, int dy, int w, int h) {
+    Picture* t = find(to);
+    if (!t) return false;
+    const std::string bytes = bmp_bytes(path);
+    if (bytes.empty()) return false;
+    if (w <= 0 || h <= 0 || paste_plain_bmp(bytes, w, h, t->px, t->w, t->h, dx, dy)) return true;
+    SDL_Surface* s = decode_bmp(bytes);
+    if (!s) return false;
+    copy_surface(s, w, h, t->px, t->w, t->h, dx, dy);
+    SDL_FreeSurface(s);
+    return true;
 }
 
 bool SdlCanvas::set_picture_width(int picture, int width) {

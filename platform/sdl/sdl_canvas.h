@@ -59,6 +59,7 @@ public:
 
     int create_picture(int width, int height) override;
     int load_bmp(const std::string& path) override;
+    bool paste_bmp(const std::string& path, int to, int dx, int dy, int w, int h) override;
     bool set_picture_width(int picture, int width) override;
     bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) override;
     bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) override;

@@ -7,10 +7,10 @@
 #include <limits>
 #include <thread>
 
-#include "tests/support/env.h"
 #include "platform/fake/fake.h"
 #include "platform/real.h"
 #include "platform/sdl/sdl_canvas.h"
+#include "tests/support/env.h"
 
 namespace gm {
 namespace {
@@ -315,6 +315,28 @@ TEST_F(SdlPlatformTest, PicturesLoadCopyGrowAndDrawIntoTheWindow) {
         {108, 200, gradient(0, 0)}, {111, 205, gradient(3, 5)}, {112, 200, kBlack},
     };
     for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
+}
+
+// Pasting a file straight into a strip gives what loading it and copying its block gives, clipped alike.
+TEST_F(SdlPlatformTest, PastedPictureMatchesLoadedAndCopied) {
+    TempFolder dir;
+    write_gradient_bmp(dir.path() + "/pic.bmp", 8, 6);
+    Canvas& c = p->canvas();
+    int loaded = c.load_bmp(dir.path() + "/pic.bmp");
+    ASSERT_GE(loaded, 0);
+    int copied = c.create_picture(14, 6), pasted = c.create_picture(14, 6);
+    for (auto [dx, w] : {std::pair{0, 4}, std::pair{6, 64}}) {  // a block inside, and one running past both edges
+        EXPECT_TRUE(c.copy_block(loaded, 0, 0, w, 64, copied, dx, 0));
+        EXPECT_TRUE(c.paste_bmp(dir.path() + "\\PIC.BMP", pasted, dx, 0, w, 64));
+    }
+    c.clear(kBlack);
+    c.draw_block(copied, 0, 0, 14, 6, 0, 0);
+    c.draw_block(pasted, 0, 0, 14, 6, 0, 10);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 14; ++x) EXPECT_EQ(canvas().pixel(x, y + 10), canvas().pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(canvas().pixel(13, 5), gradient(7, 5));
+    EXPECT_FALSE(c.paste_bmp(dir.path() + "/missing.bmp", pasted, 0, 0, 8, 6));
+    EXPECT_FALSE(c.paste_bmp(dir.path() + "/pic.bmp", 9999, 0, 0, 8, 6));
 }
 
 TEST_F(SdlPlatformTest, BlockMovedWithinOnePictureOverlappingItself) {
