@@ -234,15 +234,32 @@ double actionsof(double charge, double rof) {
 // amounts or the damage.
 constexpr double kLineBeyondNames = 120;
 
+// The texts a file carries are held to the lengths content files may give them: names go into every
+// line about their unit or path and into the cells of the field, descriptions are spoken whole, and a
+// unit's folder begins the sound of every line about it.
+bool textsfit(const SavedGame& s) {
+    auto fits = [](const std::string& t, size_t most) { return t.size() <= most; };
+    if (!fits(s.mission.missionname, kMaxNameBytes) || !fits(s.mission.missiondescription, kMaxTextBytes) ||
+        !fits(s.mission.missionfolder, kMaxTextBytes))
+        return false;
+    for (int i = 1; i <= s.bf.maxspots; ++i)
+        if (!fits(s.bf.pathname[i], kMaxNameBytes)) return false;
+    return std::all_of(s.units.begin(), s.units.end(), [&](const UnitType& u) {
+        return fits(u.name, kMaxNameBytes) && fits(u.description, kMaxTextBytes) && fits(u.folder, kMaxTextBytes);
+    });
+}
+
 // An upper bound of the report the field writes in its next turn: each action of a defender works or
-// strikes every invader within its range (one, for a kind that strikes the first only), an invader may both steal and
-// strike, from a second top-up, and each line names a path and two units at most.
+// strikes every invader within its range (one, for a kind that strikes the first only), an invader
+// may both steal and strike, from a second top-up, and each line names a path and two units at most,
+// with a sound from a unit's folder beside it.
 double nextturnreport(const SavedGame& s) {
     const Battlefield& bf = s.bf;
-    size_t longest = 0;
-    for (const UnitType& u : s.units) longest = std::max(longest, u.name.size());
+    size_t longest = 0, folder = 0;
+    for (const UnitType& u : s.units)
+        longest = std::max(longest, u.name.size()), folder = std::max(folder, u.folder.size());
     for (int i = 1; i <= bf.maxspots; ++i) longest = std::max(longest, bf.pathname[i].size());
-    const double line = kLineBeyondNames + 3.0 * static_cast<double>(longest);
+    const double line = kLineBeyondNames + 3.0 * static_cast<double>(longest) + static_cast<double>(folder);
     double work = 0;
     for (int j = 1; j <= bf.pathcount; ++j)
         for (int i = 1; i <= bf.maxspots; ++i) {
@@ -251,7 +268,7 @@ double nextturnreport(const SavedGame& s) {
             if (type < 1 || (side != 0 && side != 1)) continue;
             const UnitType& u = s.units[type - 1];
             const UnitKind& k = unitkind(u.kind);
-            bool single = k.defends == DefenderAction::work || k.defenderfirstonly;
+            bool single = side == 0 ? k.defends == DefenderAction::work || k.defenderfirstonly : k.invaderfirstonly;
             double reach = single ? 1 : std::clamp(u.range, 1, bf.maxspots);
             double actions = actionsof(bf.attackcharge[j][i], u.rof);
             if (side == 1) actions += actionsof(0, u.rof) + 1;
@@ -362,6 +379,7 @@ std::unique_ptr<SavedGame> readsave(const std::vector<std::string>& lines) {
         for (int i = 1; i <= bf.maxspots; ++i)
             for (int j = 1; j <= bf.pathcount; ++j)
                 if (bf.occupant[j][i] > unitcount) throw BadFile{};
+        if (!textsfit(*s)) throw BadFile{};
         if (nextturnreport(*s) > kMostReportOfALoadedTurn) throw BadFile{};
         return s;
     } catch (const BadFile&) {

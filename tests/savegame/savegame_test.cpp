@@ -474,7 +474,7 @@ TEST(SavedGame, DamagedValuesChangeNothing) {
     // occupant of path 2 spot 2, 51 unitcount, 62 the type's health, 65 its kind, 95 the report count.
     struct Damage {
         size_t line;
-        const char* value;
+        std::string value;
         const char* what;
     };
     const Damage cases[] = {
@@ -491,6 +491,11 @@ TEST(SavedGame, DamagedValuesChangeNothing) {
         {95, " 3 ", "a report count beyond the lines that follow"},
         {90, " 555 ", "a picture beyond the strip's slots"},
         {90, "-2 ", "a picture below none"},
+        {52, std::string(kMaxNameBytes + 1, 'n'), "a unit name longer than a unit file may give"},
+        {53, std::string(kMaxTextBytes + 1, 'd'), "a description longer than a unit file may give"},
+        {54, "/game/Units/" + std::string(kMaxTextBytes, 'f'), "a unit folder longer than any"},
+        {8, std::string(kMaxNameBytes + 1, 'p'), "a path name longer than a mission file may give"},
+        {1, std::string(kMaxNameBytes + 1, 'm'), "a mission name longer than a mission file may give"},
         {12, " 1.5 ", "an attackcharge above what a turn leaves"},
         {12, "-0.25 ", "a negative attackcharge"},
     };
@@ -532,6 +537,11 @@ TEST(SavedGame, ReadsWhatTheLayoutReadsAndNothingAfterIt) {
          with([](auto& l) { l[95] = " 1 "; }),
          {"At Upper, spot 2, Fen troll strikes."}},
         {"an empty report count", with([](auto& l) { l[95] = ""; }), {}},
+        {"names and texts as long as content files may give them", with([](auto& l) {
+             l[52] = std::string(kMaxNameBytes, 'n'), l[8] = std::string(kMaxNameBytes, 'p');
+             l[53] = std::string(kMaxTextBytes, 'd');
+         }),
+         both},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
