@@ -183,10 +183,14 @@ private:
     }
 
     bool reconnect(std::string& error) {
-        if (Steady::now() < next_attempt_) return false;
+        if (Steady::now() < next_attempt_) {
+            error = unreached_;  // still the reason of the last attempt
+            return false;
+        }
         if (c_) spd_close(c_);
         c_ = open_connection(error);
         if (!c_) {
+            unreached_ = error;
             next_attempt_ = Steady::now() + kRetryAfter;
             return false;
         }
@@ -201,6 +205,7 @@ private:
     SPDConnection* c_ = nullptr;
     std::optional<int> rate_, volume_;
     Steady::time_point next_attempt_{};
+    std::string unreached_;  // why the last attempt to reach the daemon failed
 };
 
 // The game's side: every request is put in line for the voice's thread, never waited for.
