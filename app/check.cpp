@@ -18,10 +18,10 @@
 #include "content/kinds.h"
 #include "content/missionfile.h"
 #include "content/unitfile.h"
+#include "game/whole.h"
 #include "platform/headless.h"
 #include "platform/posix/disk.h"
 #include "platform/posix/files.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "game/whole.h"
 #include "platform/real.h"
-#include "shell/game.h"
 
 // Leaks inside system libraries we call (D-Bus as SDL uses it, the speech library's own strings) are
 // theirs; the leak checker of sanitizer builds keeps reporting every leak of ours.

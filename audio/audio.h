@@ -29,6 +29,11 @@ void quicksound(Game& g, const std::string& tempm);
 // Restarts the selected mission's music when it has run out (the Timer1 tick).
 void timer1(Game& g);
 
+// The loudness of the effects and of the music, 0..100 percent, kept in their own settings file.
+void loadvolumes(Game& g);  // a missing or damaged file leaves both at 100
+bool savevolumes(Game& g);
+void applyvolumes(Game& g);
+void changevolume(Game& g, bool music, int step);
 void wavinit(Game& g, int device);
 void playwav(Game& g, const std::string& file);
 void wavload(Game& g, int slot, const std::string& file);

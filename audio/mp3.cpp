@@ -2,7 +2,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "audio/audio.h"
+#include "content/content.h"
 #include "shell/game.h"
+#include "shell/shell.h"
 
 namespace gm {
 

@@ -1,5 +1,7 @@
 // One-shot WAV sounds in 101 slots, so interface cues can overlap each other and the MP3 channels.
+#include "audio/audio.h"
 #include "shell/game.h"
+#include "shell/shell.h"
 
 namespace gm {
 

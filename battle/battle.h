@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "content/ground.h"
 #include "shell/numform.h"
 
 namespace gm {
 
 struct Game;
-
-inline constexpr int kMaxPaths = 35;
-inline constexpr int kMaxSpots = 150;
 
 // The most actions one readiness charge may hold and still be spent in full within a turn: a rof of
 // 1 / 100000. Real units act a few times a turn at most, and a rof of 0.0001 (10,000 report lines a
@@ -20,23 +18,13 @@ inline constexpr int kMaxSpots = 150;
 inline constexpr double kMaxCharge = 100000;
 inline constexpr int kMaxActionsOfRunawayCharge = 1000;
 
-template <typename T>
-using SpotTable = T[kMaxPaths + 1][kMaxSpots + 1];  // [path][spot]; spot 0 is the base
-
-struct Battlefield {
-    int pathcount = 4;
-    int maxspots = 10;
-    int pathspots[kMaxSpots + 1] = {};  // indexed by path; the saved game carries 1..maxspots of it
-    std::string pathname[kMaxSpots + 1];
-
+// The ground a mission laid (content/ground.h), and what stands and happens on it.
+struct Battlefield : Ground {
     SpotTable<int> occupant = {};
     SpotTable<int> occupantside = {};
     SpotTable<double> occupanthealth = {};
     SpotTable<double> attackcharge = {};
     SpotTable<double> movecharge = {};
-    SpotTable<double> fluffytile = {};
-    SpotTable<double> confusiontile = {};
-    SpotTable<double> angertile = {};
     SpotTable<DataValue> spotspare = {};  // a spare value per spot: nothing uses it, saved games carry it
 
     double spawncharge = 0;
@@ -54,6 +42,12 @@ struct Battlefield {
     std::vector<std::string> List3;  // the army's invaders drawn and waiting to enter: type numbers as text, next first
 };
 
+// Where the player stands on the field: moved by the arrows, drawn by the picture, kept by saved games.
+struct Cursor {
+    int cursorspot = 1;
+    int cursorpath = 1;
+};
+
 struct Preset {
     int uniquemode;
     double resources;
@@ -66,6 +60,8 @@ extern const Preset kPresets[10];  // difficulty menu items 1..10
 // Sets up a new game before its difficulty is applied: an empty field, the cursor home, the default
 // map or the selected mission, a fresh report file and the unit types read again.
 void startusout(Game& g);
+// Lays mission m of the list on the field (its map, its music), as a new game on it begins.
+void loadmission(Game& g, int m);
 void applypreset(Game& g, int item);  // item 1..10
 // The default four paths of ten spots with their ground income (start-up and startusout).
 void laydefaultmap(Game& g);

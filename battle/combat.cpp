@@ -5,8 +5,11 @@
 #include <string>
 
 #include "audio/cues.h"
+#include "battle/battle.h"
 #include "battle/spot.h"
+#include "content/content.h"
 #include "content/kinds.h"
+#include "shell/shell.h"
 
 namespace gm {
 namespace {

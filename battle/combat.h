@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle.h"
 #include "battle/spot.h"
+#include "content/content.h"
 #include "shell/game.h"
 
 namespace gm::combat {

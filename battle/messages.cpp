@@ -3,7 +3,10 @@
 #include <string>
 
 #include "audio/cues.h"
+#include "battle/battle.h"
 #include "battle/combat.h"
+#include "content/content.h"
+#include "shell/shell.h"
 
 namespace gm {
 namespace {

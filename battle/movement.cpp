@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "audio/cues.h"
+#include "battle/battle.h"
 #include "battle/combat.h"
 #include "battle/spot.h"
+#include "content/content.h"
 
 namespace gm {
 namespace {

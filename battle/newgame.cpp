@@ -1,9 +1,15 @@
 // A new game: the default map, startusout's ten steps, and the difficulty presets.
 #include <exception>
 
+#include "audio/audio.h"
+#include "battle/battle.h"
 #include "battle/spot.h"
 #include "content/content.h"
+#include "content/contenterror.h"
+#include "content/missionfile.h"
 #include "shell/game.h"
+#include "shell/screen.h"
+#include "shell/shell.h"
 
 namespace gm {
 
@@ -73,6 +79,20 @@ void laydefaultmap(Game& g) {
     for (int path = 1; path <= 4; ++path)
         for (int spot = 1; spot <= 9; ++spot)
             (bf.*kDefaultTiles[spot - 1].table)[path][spot] = kDefaultTiles[spot - 1].amount;
+}
+
+void loadmission(Game& g, int m) {
+    if (m < 1 || m > g.missions.missioncount) return;
+    const Mission& mission = g.missions.missions[m];
+    clearmissionground(g.bf);
+    std::string why;
+    auto lines = readcontentlines(g.p.files(), mission.missionfolder + "\\mission.txt", why);
+    if (!lines || laymissionlines(*lines, g.bf)) return;
+    if (mission.missionmusic == 1) {
+        mp3load(g, 0, mission.missionfolder + "\\music.mp3");
+        mp3play(g, 0);
+    }
+    drawscreen(g);
 }
 
 void startusout(Game& g) {

@@ -7,8 +7,10 @@
 
 #include "audio/cues.h"
 #include "battle/battle.h"
+#include "content/content.h"
 #include "shell/game.h"
 #include "shell/numform.h"
+#include "shell/shell.h"
 
 namespace gm {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "display/display.h"
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "platform/real.h"
-#include "shell/game.h"
 #include "shell/numform.h"
 
 namespace gm {

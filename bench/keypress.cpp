@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
-#include "shell/game.h"
 
 namespace gm {
 namespace {

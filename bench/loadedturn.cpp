@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "savegame/layout.h"
 #include "savegame/savegame.h"
-#include "shell/game.h"
 
 namespace gm {
 namespace {

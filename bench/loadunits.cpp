@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "platform/sdl/sdl_canvas.h"
-#include "shell/game.h"
 
 namespace {
 

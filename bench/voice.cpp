@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "platform/speechd/speechd_voice.h"
-#include "shell/game.h"
 #include "tests/sdlplatform/fake_speechd.h"
 
 namespace gm {

@@ -72,6 +72,9 @@ struct UnitTable {
     std::array<UnitType, kMaxUnits + 1> unittypes;  // 1..unitcount
     int picturecount = -1;
     int strip = -1;  // the unit picture strip `data`, a platform picture
+    // The store's items: unit type numbers as text, in ascending value. Filled when the store opens,
+    // emptied whenever the types are read again.
+    std::vector<std::string> List2;
 };
 
 struct Mission {
@@ -89,6 +92,5 @@ struct MissionList {
 void loadunits(Game& g);
 int valueof(const UnitType& u);
 void loadmissions(Game& g);
-void loadmission(Game& g, int m);
 
 }  // namespace gm

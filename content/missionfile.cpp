@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "content/content.h"
+#include "content/ground.h"
 #include "content/words.h"
 #include "shell/numform.h"
 
@@ -39,7 +41,7 @@ std::optional<double> rounded(const std::string& text) {
 }
 
 // "i=name" and "i spots=n"; nothing for any other line.
-std::optional<ContentError> pathline(const std::string& line, size_t index, Battlefield& bf) {
+std::optional<ContentError> pathline(const std::string& line, size_t index, Ground& bf) {
     size_t end = 0;
     auto i = pathnumber(line, end);
     if (!i) return std::nullopt;
@@ -67,7 +69,7 @@ std::optional<ContentError> pathline(const std::string& line, size_t index, Batt
 }
 
 // "[spot,path]letter=amount".
-std::optional<ContentError> tileline(const std::string& line, size_t index, Battlefield& bf) {
+std::optional<ContentError> tileline(const std::string& line, size_t index, Ground& bf) {
     size_t comma = line.find(',', 1);
     size_t close = comma == std::string::npos ? comma : line.find(']', comma + 1);
     size_t eq = close == std::string::npos ? close : line.find('=', close + 1);
@@ -123,7 +125,7 @@ void readmissionheader(const std::vector<std::string>& lines, Mission& m) {
     }
 }
 
-void clearmissionground(Battlefield& bf) {
+void clearmissionground(Ground& bf) {
     for (int path = 1; path <= kMaxPaths; ++path)
         for (int spot = 1; spot <= kMaxSpots; ++spot)
             bf.fluffytile[path][spot] = bf.confusiontile[path][spot] = bf.angertile[path][spot] = 0;
@@ -135,7 +137,7 @@ void clearmissionground(Battlefield& bf) {
     }
 }
 
-std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Battlefield& bf) {
+std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Ground& bf) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         std::optional<ContentError> e = pathline(line, i, bf);

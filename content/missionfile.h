@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle.h"
 #include "content/content.h"
 #include "content/contenterror.h"
+#include "content/ground.h"
 
 namespace gm {
 
@@ -21,12 +21,12 @@ std::optional<ContentError> headerlimits(const std::vector<std::string>& lines);
 // The "name=" and "description=" lines (any letter case, the last of each wins).
 void readmissionheader(const std::vector<std::string>& lines, Mission& m);
 // Bare ground before a mission is laid: no tiles on paths 1..35, spots 1..150; no paths; ten spots each.
-void clearmissionground(Battlefield& bf);
+void clearmissionground(Ground& bf);
 // Lays the path, spots and tile lines over bf, stopping at the first line that fails (what was laid
 // before it stays, as in the game). An error with outsidetables set is a mission that would not fit
 // the tables (a path above 35, more than 150 spots); the other errors are lines the game stops at
 // quietly (among them spots of 0 or below, a tile outside the tables, an amount beyond 1E+15).
-std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Battlefield& bf);
+std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Ground& bf);
 
 // The whole scan of "\Missions\" into g.missions, each problem handed to `report` in scan order
 // (loadmissions shows each in a message box). A mission that would not fit the tables is refused.

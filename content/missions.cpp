@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "audio/audio.h"
+#include "content/content.h"
+#include "content/ground.h"
 #include "content/missionfile.h"
 #include "content/unitfile.h"
 #include "content/words.h"
-#include "display/display.h"
 #include "shell/game.h"
+#include "shell/shell.h"
 
 namespace gm {
 
@@ -17,7 +18,7 @@ const char* const kTooManyMissions = "Too many missions.  Only the first 555 wer
 
 // A mission whose lines would not fit the battlefield's tables is refused here, where the author hears
 // of it, rather than laid short in the middle of a new game.
-std::optional<ContentError> refusal(const std::vector<std::string>& lines, Battlefield& scratch) {
+std::optional<ContentError> refusal(const std::vector<std::string>& lines, Ground& scratch) {
     if (auto e = headerlimits(lines)) return e;
     clearmissionground(scratch);
     auto e = laymissionlines(lines, scratch);
@@ -26,7 +27,7 @@ std::optional<ContentError> refusal(const std::vector<std::string>& lines, Battl
 }
 
 // The missions of one Missions folder, in name order. False once the list is full.
-bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std::string>& folders, Battlefield& scratch,
+bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std::string>& folders, Ground& scratch,
                         const ProblemReport& report) {
     MissionList& list = g.missions;
     Files& files = g.p.files();
@@ -69,8 +70,8 @@ bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std:
 
 void scanmissions(Game& g, const ProblemReport& report) {
     Files& files = g.p.files();
-    g.menu.List2.clear();
-    auto scratch = std::make_unique<Battlefield>();
+    g.units.List2.clear();
+    auto scratch = std::make_unique<Ground>();
     // The shipped missions first, then a player's own; only the shipped Missions folder must be there.
     const auto roots = files.content_folders();
     for (size_t r = 0; r < roots.size(); ++r) {
@@ -88,20 +89,6 @@ void scanmissions(Game& g, const ProblemReport& report) {
 
 void loadmissions(Game& g) {
     scanmissions(g, [&g](const ContentProblem& p) { msgbox(g, p.error.message); });
-}
-
-void loadmission(Game& g, int m) {
-    if (m < 1 || m > g.missions.missioncount) return;
-    const Mission& mission = g.missions.missions[m];
-    clearmissionground(g.bf);
-    std::string why;
-    auto lines = readcontentlines(g.p.files(), mission.missionfolder + "\\mission.txt", why);
-    if (!lines || laymissionlines(*lines, g.bf)) return;
-    if (mission.missionmusic == 1) {
-        mp3load(g, 0, mission.missionfolder + "\\music.mp3");
-        mp3play(g, 0);
-    }
-    drawscreen(g);
 }
 
 }  // namespace gm

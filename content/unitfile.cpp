@@ -6,6 +6,7 @@
 #include <climits>
 #include <string_view>
 
+#include "content/content.h"
 #include "content/kinds.h"
 #include "content/words.h"
 #include "shell/numform.h"

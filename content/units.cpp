@@ -1,10 +1,12 @@
 // The unit loader: every folder under "\Units\" read into the unit-type table, with its picture.
 #include <algorithm>
 
+#include "content/content.h"
 #include "content/unitfile.h"
 #include "content/words.h"
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
 
 namespace gm {
 
@@ -79,7 +81,7 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
 void scanunits(Game& g, const ProblemReport& report) {
     UnitTable& t = g.units;
     Files& files = g.p.files();
-    g.menu.List2.clear();
+    g.units.List2.clear();
     // Sounds are decoded once and kept; a new load hears the files as they are now.
     quietly([&] { g.p.media().forget_decoded(); });
     // Each load pastes the pictures from slot 0 again, so the strip does not grow with every new game

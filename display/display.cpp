@@ -7,9 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "battle/battle.h"
+#include "content/content.h"
 #include "content/kinds.h"
 #include "shell/game.h"
 #include "shell/numform.h"
+#include "shell/screen.h"
 
 namespace gm {
 
@@ -151,27 +154,7 @@ void paintcell(Game& g, int spot, int path) {
     c.unclip();
 }
 
-// Past this many single cells one repaint of everything is cheaper than keeping the list.
-constexpr std::size_t kMaxNotedCells = 256;
-
 }  // namespace
-
-void drawscreen(Game& g) {
-    g.screen.whole = true;
-    g.screen.cells.clear();
-}
-
-void drawtile(Game& g, int spot, int path) {
-    ScreenState& s = g.screen;
-    if (s.whole) return;
-    std::pair cell{spot, path};
-    if (std::find(s.cells.begin(), s.cells.end(), cell) != s.cells.end()) return;
-    if (s.cells.size() >= kMaxNotedCells) {
-        drawscreen(g);
-        return;
-    }
-    s.cells.push_back(cell);
-}
 
 bool repaint(Game& g) {
     ScreenState& s = g.screen;

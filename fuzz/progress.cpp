@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
-#include "shell/game.h"
 #include "shell/numform.h"
 
 namespace {

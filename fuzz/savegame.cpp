@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
-#include "shell/game.h"
 
 namespace {
 

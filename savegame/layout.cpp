@@ -6,11 +6,14 @@
 #include <cmath>
 #include <variant>
 
+#include "battle/battle.h"
 #include "battle/spot.h"
+#include "content/content.h"
 #include "content/kinds.h"
 #include "content/missionfile.h"
 #include "content/words.h"
 #include "shell/game.h"
+#include "shell/shell.h"
 
 namespace gm {
 

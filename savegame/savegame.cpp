@@ -7,6 +7,9 @@
 #include "display/display.h"
 #include "savegame/layout.h"
 #include "shell/game.h"
+#include "shell/screen.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace gm {
 

@@ -1,5 +1,5 @@
-// The main window's events: the dispatcher, the pump, the waiting `hold`, and the main loop; what a
-// key holds back until its speech has gone out, and the picture brought up to date before each wait.
+// The main window's events: the dispatcher (to the game's handlers), the pump, the waiting `hold`, and the main loop;
+// what a key holds back until its speech has gone out, and the picture brought up to date before each wait.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -7,16 +7,11 @@
 
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
 
 namespace gm {
 
 namespace {
-
-// The music loop runs after every handled event instead of on a 1 ms timer: it restarts the mission
-// music within moments of a channel's end and costs nothing while the window is idle.
-void tick(Game& g) {
-    quietly([&] { timer1(g); });
-}
 
 int milliseconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -96,7 +91,7 @@ void soundstarts(Game& g) {
 
 void refresh(Game& g) {
     bool drew = false;
-    quietly([&] { drew = repaint(g); });
+    quietly([&] { drew = g.shell.handlers.draw && g.shell.handlers.draw(g); });
     if (drew || g.shell.boxstale) paintmsgbox(g);
     g.shell.boxstale = false;
 }
@@ -124,11 +119,11 @@ void dispatch(Game& g, const Event& e) {
                 // A message box is modal: the key table gives its keys to the box, not to the game under it.
                 {
                     KeyTurn turn(g, e);
-                    form_keydown(g, e);
+                    if (g.shell.handlers.key) g.shell.handlers.key(g, e);
                 }
                 break;
             case EventKind::paint:
-                drawscreen(g);
+                if (g.shell.handlers.paint) g.shell.handlers.paint(g);
                 break;
             case EventKind::timer:
                 if (e.timer == kHolderTimer) g.shell.holderinterval = 0;
@@ -140,7 +135,7 @@ void dispatch(Game& g, const Event& e) {
                 break;
         }
     });
-    tick(g);
+    if (g.shell.handlers.tick) g.shell.handlers.tick(g);
 }
 
 void pump(Game& g) {

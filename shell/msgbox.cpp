@@ -4,6 +4,8 @@
 
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/screen.h"
+#include "shell/shell.h"
 
 namespace gm {
 

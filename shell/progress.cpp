@@ -5,6 +5,7 @@
 
 #include "shell/game.h"
 #include "shell/numform.h"
+#include "shell/shell.h"
 
 namespace gm {
 

@@ -47,8 +47,18 @@ struct TraceState {
     std::vector<Key> open;  // keys handled since the last wait, the latest last
 };
 
+// What the game does with the events the shell waits for: set by the game object (game/whole.cpp), so
+// that the shell calls nothing above it.
+struct EventHandlers {
+    void (*key)(Game&, const Event&) = nullptr;  // a key, with the key's held-back work around it
+    void (*paint)(Game&) = nullptr;              // the window asks for the picture again
+    void (*tick)(Game&) = nullptr;               // after every event
+    bool (*draw)(Game&) = nullptr;               // brings the picture up to date; true when it drew
+};
+
 struct ShellState {
     std::string version = kVersion;
+    EventHandlers handlers;
     int founddevice = 0;         // the sound output device start-up chose, by its number
     int holderinterval = 0;      // milliseconds while a hold waits; the holder timer sets it to 0
     bool quitting = false;       // the window is closing: every waiting loop gives up
@@ -69,13 +79,11 @@ struct ShellState {
 // Timer ids of Events::start_timer.
 inline constexpr int kHolderTimer = 1;
 
-// The start-up sequence of the main window's load event, with its log.
-void form_load(Game& g);
 // Waits at least `seconds` while events keep being handled.
 void hold(Game& g, double seconds);
 // Handles every pending event and returns.
 void pump(Game& g);
-// Handles one event: keys, paints, timers, channel ends.
+// Handles one event: keys, paints, timers, channel ends (through ShellState::handlers).
 void dispatch(Game& g, const Event& e);
 // Waits for the next event as every waiting loop of the game does: the picture is first brought up to
 // date (see refresh) and the trace line of the keys handled since the last wait written.
@@ -112,18 +120,7 @@ void sayit(Game& g, const std::string& tempm);
 // Says a text without keeping it in the history of messages (the history walked, help lines).
 void sayunrecorded(Game& g, const std::string& text);
 inline constexpr size_t kHistoryLength = 100;
-// The keys that work everywhere, also in menus: Tab (speech mode), plus and minus (voice rate), and
-// the function keys. True when the key was one of them and has been handled.
-bool speechkey(Game& g, int keycode, int shift);
-void nextspeechmode(Game& g);
-void raiserate(Game& g);
-void lowerrate(Game& g);
 
-// The loudness of the effects and of the music, 0..100 percent, kept in their own settings file.
-void loadvolumes(Game& g);  // a missing or damaged file leaves both at 100
-bool savevolumes(Game& g);
-void applyvolumes(Game& g);
-void changevolume(Game& g, bool music, int step);
 void loadjaws(Game& g);  // looks for the screen reader's own interface (jawsapi) and notes whether it speaks
 
 // A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it. Keys that

@@ -4,6 +4,7 @@
 
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
 
 namespace gm {
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "savegame/savegame.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {

@@ -8,9 +8,13 @@
 
 #include "audio/audio.h"
 #include "audio/cues.h"
+#include "battle/battle.h"
 #include "battle/spot.h"
+#include "content/content.h"
 #include "shell/numform.h"
+#include "shell/shell.h"
 #include "ui/keytable.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {

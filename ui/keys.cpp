@@ -6,9 +6,13 @@
 #include "audio/cues.h"
 #include "battle/battle.h"
 #include "battle/spot.h"
+#include "content/content.h"
 #include "display/display.h"
 #include "shell/guard.h"
 #include "shell/numform.h"
+#include "shell/screen.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {
@@ -86,7 +90,7 @@ bool onbattlefield(const Game& g, int t) {
 }
 
 void fillstore(Game& g) {
-    g.menu.List2.clear();
+    g.units.List2.clear();
     int count = std::clamp(g.units.unitcount, 0, kMaxUnits);
     for (int t = 1; t <= count; ++t) {
         if (g.units.unittypes[t].side == side::enemy) continue;
@@ -109,7 +113,7 @@ void hire(Game& g) {
         return;
     }
     fillstore(g);
-    if (g.menu.List2.empty()) {
+    if (g.units.List2.empty()) {
         sayit(g, "No more defenders available for hire yet.");
         return;
     }

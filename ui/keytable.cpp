@@ -5,7 +5,12 @@
 #include <cctype>
 #include <iterator>
 
+#include "audio/audio.h"
+#include "battle/battle.h"
+#include "content/content.h"
 #include "shell/game.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {

@@ -4,8 +4,11 @@
 
 #include "audio/audio.h"
 #include "battle/battle.h"
+#include "content/content.h"
 #include "savegame/savegame.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {
@@ -273,7 +276,7 @@ std::string menuwhere(Game& g) {
                 text = kDifficultyLabels[item - 1];
             break;
         case menu::store:
-            items = static_cast<int>(m.List2.size()) + 1;
+            items = static_cast<int>(g.units.List2.size()) + 1;
             if (item >= 1 && item <= items) text = storeitem(g, item);
             break;
         case menu::report:

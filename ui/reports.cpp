@@ -4,6 +4,9 @@
 
 #include "audio/audio.h"
 #include "audio/cues.h"
+#include "battle/battle.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {

@@ -7,8 +7,12 @@
 #include "audio/cues.h"
 #include "battle/battle.h"
 #include "battle/spot.h"
+#include "content/content.h"
 #include "display/display.h"
 #include "shell/numform.h"
+#include "shell/screen.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 #include "ui/ui_parts.h"
 
 namespace gm {
@@ -37,7 +41,7 @@ bool affordable(const Game& g, const UnitType& u) {
 void letterjump(Game& g, const std::string& typed, int current) {
     if (typed.size() != 1 || !std::isalnum(static_cast<unsigned char>(typed[0]))) return;
     const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(typed[0])));
-    const auto& list = g.menu.List2;
+    const auto& list = g.units.List2;
     const int n = static_cast<int>(list.size());
     auto begins = [&](int item) {
         const UnitType* u = unitref(g, entrytype(list[item - 1]));
@@ -99,7 +103,7 @@ void typekey(Game& g, int t, int keycode, int shift) {
 void addtolist2(Game& g, int t) {
     const UnitType* u = unitref(g, t);
     const int value = u ? u->value : 0;
-    auto& list = g.menu.List2;
+    auto& list = g.units.List2;
     auto at = list.begin();
     while (at != list.end() && !(value < entryvalue(g, *at))) ++at;
     list.insert(at, std::to_string(t));
@@ -111,16 +115,16 @@ std::string itemtext(const Game& g, const UnitType& u) {
 }
 
 std::string storeitem(const Game& g, int item) {
-    const int n = static_cast<int>(g.menu.List2.size());
+    const int n = static_cast<int>(g.units.List2.size());
     if (item > n) return "Return to game";
-    const UnitType* u = unitref(g, entrytype(g.menu.List2[item - 1]));
+    const UnitType* u = unitref(g, entrytype(g.units.List2[item - 1]));
     return u ? itemtext(g, *u) : std::string();
 }
 
 void storekey(Game& g, const Event& key) {
     int keycode = key.keycode;
     const int shift = key.shift;
-    const int n = static_cast<int>(g.menu.List2.size());
+    const int n = static_cast<int>(g.units.List2.size());
     if (keycode == vk::escape) {
         g.menu.menuchoice = n + 1;
         keycode = vk::enter;
@@ -130,7 +134,7 @@ void storekey(Game& g, const Event& key) {
     if (!key.text.empty()) letterjump(g, key.text, before);
     const int item = g.menu.menuchoice;
     if (item <= n) {
-        typekey(g, entrytype(g.menu.List2[item - 1]), keycode, shift);
+        typekey(g, entrytype(g.units.List2[item - 1]), keycode, shift);
     } else if (keycode == vk::enter) {
         g.menu.currentmenu = g.menu.returnmenu;
         g.menu.menuchoice = 0;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "content/kinds.h"
 #include "shell/numform.h"
 #include "ui/ui_parts.h"

@@ -41,18 +41,12 @@ inline constexpr int none = 0, help = 1, gallery = 2;
 }
 
 struct MenuState {
-    int currentmenu = 1;             // the open menu, store or report (menu::), or menu::none on the battlefield
-    int menuchoice = 0;              // the item of it the player is on, 1-based; 0 before the first key
-    int returnmenu = 0;              // the place the open menu was opened from, where leaving it goes back to
-    std::vector<std::string> List2;  // the store's items: unit type numbers as text, in ascending value
+    int currentmenu = 1;  // the open menu, store or report (menu::), or menu::none on the battlefield
+    int menuchoice = 0;   // the item of it the player is on, 1-based; 0 before the first key
+    int returnmenu = 0;   // the place the open menu was opened from, where leaving it goes back to
     FileChooser chooser;
     ListOverlay overlay;
     int heldplace = -1;  // where the last key went down: its repeats act there only
-};
-
-struct Cursor {
-    int cursorspot = 1;
-    int cursorpath = 1;
 };
 
 // The KeyDown event of the main window, for every place: message boxes, the file chooser, the menus,
@@ -64,6 +58,12 @@ void form_keydown(Game& g, int keycode, int shift);
 void menustuff(Game& g, int keycode, int shift);
 // Adds unit type t to the store's list (List2), after every type of a value not above its own.
 void addtolist2(Game& g, int t);
+// The keys that work everywhere, also in menus: Tab (speech mode), plus and minus (voice rate), and
+// the function keys. True when the key was one of them and has been handled.
+bool speechkey(Game& g, int keycode, int shift);
+void nextspeechmode(Game& g);
+void raiserate(Game& g);
+void lowerrate(Game& g);
 // The spoken file chooser, opened in `folder`: the chosen full path, or empty when cancelled.
 // When `saving`, Enter on an existing name asks first and only a second Enter accepts it.
 std::string choosefile(Game& g, const std::string& folder, bool saving = false);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "battle/battle.h"
+
 namespace gm {
 namespace {
 

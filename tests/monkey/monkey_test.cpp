@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "audio/cues.h"
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "platform/posix/files.h"
-#include "shell/game.h"
 #include "shell/numform.h"
 #include "tests/support/env.h"
 #include "ui/keytable.h"

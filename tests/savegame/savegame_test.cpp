@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "savegame/layout.h"
-#include "shell/game.h"
 #include "shell/numform.h"
 #include "ui/ui_parts.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
-#include "shell/game.h"
 
 namespace gm::test {
 

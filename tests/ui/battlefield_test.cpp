@@ -141,7 +141,7 @@ TEST(Hiring, UniqueLeavesOutTypesOnTheFieldEnemiesAreNeverOffered) {
         t.g.bf.uniquemode = c.uniquemode;
         t.cursor(1, 1);
         t.key(vk::space);
-        EXPECT_EQ(t.g.menu.List2, c.offered) << "uniquemode " << c.uniquemode;
+        EXPECT_EQ(t.g.units.List2, c.offered) << "uniquemode " << c.uniquemode;
     }
 }
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "audio/cues.h"
+#include "game/whole.h"
 #include "platform/fake/fake.h"
-#include "shell/game.h"
 
 namespace gm::test {
 namespace {

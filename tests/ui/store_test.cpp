@@ -28,7 +28,7 @@ TEST(StoreOrder, RisingRatingAndEqualRatingsInTheOrderAdded) {
                  {.name = "C", .value = 6},
                  {.name = "D", .value = 8},
                  {.name = "E", .value = 7}});
-    EXPECT_THAT(t.g.menu.List2, ElementsAre("3", "1", "2", "5", "4"));
+    EXPECT_THAT(t.g.units.List2, ElementsAre("3", "1", "2", "5", "4"));
 }
 
 struct JumpCase {

@@ -2,9 +2,12 @@
 // Each change is remembered in progress.ini at once.
 #include <climits>
 
+#include "audio/audio.h"
 #include "audio/cues.h"
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace gm {
 

@@ -1,9 +1,14 @@
 // The main window's load event: the start-up sequence with its log, each step on its own guard.
 #include <stdexcept>
 
+#include "audio/audio.h"
+#include "battle/battle.h"
+#include "content/content.h"
 #include "platform/roots.h"
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace gm {
 
@@ -200,16 +205,5 @@ private:
 }  // namespace
 
 void form_load(Game& g) { Startup(g).run(); }
-
-std::string form_title(const Game& g) { return "Tolvane's Grindlemoor (v" + g.shell.version + ")"; }
-
-std::string contentpath(Game& g, const std::string& stored_name) {
-    const auto folders = g.p.files().content_folders();
-    return (folders.empty() ? std::string() : folders.front()) + stored_name;
-}
-
-std::string writablepath(Game& g, const std::string& stored_name) {
-    return g.p.files().writable_folder() + stored_name;
-}
 
 }  // namespace gm

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <optional>
 
+#include "audio/audio.h"
 #include "shell/game.h"
 #include "shell/guard.h"
 #include "shell/numform.h"
+#include "shell/shell.h"
 
 namespace gm {
 
