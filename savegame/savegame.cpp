@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "content/words.h"
 #include "display/display.h"
 #include "savegame/layout.h"
 #include "shell/game.h"
@@ -75,8 +76,9 @@ std::unique_ptr<SavedGame> checked(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool istemporarysave(const std::string& filename) {
-    const std::string mark = kTemporary;
+// In any letter case: on a system that ignores it, "slot.SAVING" is the temporary file of "slot".
+bool istemporarysave(const std::string& name) {
+    const std::string mark = kTemporary, filename = words::lower(name);
     size_t at = filename.rfind(mark);
     if (at == std::string::npos || at == 0) return false;
     std::string number = filename.substr(at + mark.size());

@@ -802,9 +802,10 @@ TEST(SavedGame, TemporaryFilesOfSavesCutOffAreReusedAndCleanedUp) {
         const char* name;
         bool temporary;
     };
-    const Name names[] = {{"slot.saving", true},     {"slot.saving1", true},   {"slot.saving99", true},
-                          {"slot.saving100", false}, {"slot.saving01", false}, {"slot.savings", false},
-                          {".saving", false},        {"slot", false},          {"saving", false}};
+    const Name names[] = {{"slot.saving", true},   {"slot.saving1", true},    {"slot.saving99", true},
+                          {"Slot.SAVING", true},   {"slot.saving100", false}, {"slot.saving01", false},
+                          {"slot.savings", false}, {".saving", false},        {"slot", false},
+                          {"saving", false}};
     for (const auto& n : names) EXPECT_EQ(istemporarysave(n.name), n.temporary) << n.name;
 }
 
