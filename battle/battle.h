@@ -68,7 +68,7 @@ void laydefaultmap(Game& g);
 
 void endturn(Game& g);
 // One battle event: a message with its sound, added to List1 and List4 together.
-void addevent(Game& g, const std::string& message, const std::string& sound);
+void addevent(Game& g, std::string message, std::string sound);
 // "At North, spot 3, " / "At North, ", with the path's own pathname.
 std::string locationprefix(Game& g, int path, int spot, bool withspot);
 // folder + family + n + ".mp3" with n drawn from the family's count.

@@ -94,7 +94,7 @@ void workevent(Game& g, int path, int spot, const char* before, const std::strin
     text += name;
     text += verb;
     if (!appendamounts(text, amounts, ending)) text.resize(place);
-    addevent(g, text, unitsound(g, g.bf.occupant[path][spot], cue::attack));
+    addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], cue::attack));
 }
 
 // Tops the charge up once while it is below 1. A rof of 0 or less (or not a number) never charges.

@@ -71,7 +71,7 @@ void phraseevent(Game& g, const UnitType& speaker, const PhraseSet& set, const P
     const Phrase& phrase = set.items[choose(g, set.count()) - 1];
     std::string text = fillin(phrase.text, ph);
     int n = tagsound(g, phrase.sounds, soundcount);
-    addevent(g, text, speaker.folder + family + numtext(n) + ".mp3");
+    addevent(g, std::move(text), speaker.folder + family + numtext(n) + ".mp3");
 }
 
 std::string place(Game& g, int path, int spot) { return g.bf.pathname[path] + ", spot " + numtext(spot); }
@@ -93,17 +93,26 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
         phraseevent(g, *a, phrases, ph, cue::attack, a->attacksounds);
         return;
     }
-    std::string at = "At " + place(g, attackerpath, attackerspot) + ", ";
-    std::string target = t->name + " at spot " + numtext(targetspot);
+    // One string, appended to: a full field makes thousands of these lines a turn.
     std::string text;
-    if (survived) {
-        text = at + (invader ? "invader " + a->name + " attacks " : a->name + " attacks the invader ") + target +
-               ", dealing " + d + " damage!";
-    } else {
-        text = (invader ? "invader " + a->name + " kills " : at + a->name + " kills the invader ") + target +
-               ", after dealing " + d + " damage!";
+    text.reserve(64 + a->name.size() + t->name.size() + g.bf.pathname[attackerpath].size());
+    const bool place_first = survived || !invader;  // an invader's kill line starts with its name
+    if (place_first) {
+        text += "At ";
+        text += place(g, attackerpath, attackerspot);
+        text += ", ";
     }
-    addevent(g, text, unitsound(g, g.bf.occupant[attackerpath][attackerspot], cue::attack));
+    if (invader) text += "invader ";
+    text += a->name;
+    text +=
+        survived ? (invader ? " attacks " : " attacks the invader ") : (invader ? " kills " : " kills the invader ");
+    text += t->name;
+    text += " at spot ";
+    text += numtext(targetspot);
+    text += survived ? ", dealing " : ", after dealing ";
+    text += d;
+    text += " damage!";
+    addevent(g, std::move(text), unitsound(g, g.bf.occupant[attackerpath][attackerspot], cue::attack));
 }
 
 namespace {
@@ -120,7 +129,7 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
         return;
     }
     std::string text = (invader ? "Invader " : "") + u->name + before + place(g, path, spot) + after;
-    addevent(g, text, unitsound(g, g.bf.occupant[path][spot], family));
+    addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], family));
 }
 
 }  // namespace

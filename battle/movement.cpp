@@ -36,14 +36,22 @@ bool advance(Game& g, int path, int spot) {
     int type = g.bf.occupant[path][spot];
     int to = spot - 1;
     moveunit(g.bf, path, spot, to);
-    std::string who = locationprefix(g, path, to, false) + "invader " + inv.name;
+    // Built in one string: on a full field nearly every invader steps, each with its line.
+    std::string text = locationprefix(g, path, to, false);
+    text += "invader ";
+    text += inv.name;
     if (to >= 1) {
-        addevent(g, who + " charged ahead from spot " + numtext(spot) + " to spot " + numtext(to) + ".",
-                 unitsound(g, type, cue::move));
+        text += " charged ahead from spot ";
+        text += numtext(spot);
+        text += " to spot ";
+        text += numtext(to);
+        text += ".";
+        addevent(g, std::move(text), unitsound(g, type, cue::move));
         return false;
     }
     // endturn calls defeat and ends the turn when it hears of this.
-    addevent(g, who + " charged into your base and destroyed it!  Game over, you lose.", unitsound(g, type, cue::move));
+    text += " charged into your base and destroyed it!  Game over, you lose.";
+    addevent(g, std::move(text), unitsound(g, type, cue::move));
     return true;
 }
 

@@ -52,9 +52,9 @@ const SoundFamily kFamilies[] = {
 
 }  // namespace
 
-void addevent(Game& g, const std::string& message, const std::string& sound) {
-    g.bf.List1.push_back(message);
-    g.bf.List4.push_back(sound);
+void addevent(Game& g, std::string message, std::string sound) {
+    g.bf.List1.push_back(std::move(message));
+    g.bf.List4.push_back(std::move(sound));
 }
 
 void groundincome(Game& g) {
@@ -76,14 +76,18 @@ void groundincome(Game& g) {
 void turnend(Game& g) {
     auto& bf = g.bf;
     addevent(g, "End of turn " + std::to_string(bf.turn) + ".", contentpath(g, cue::endturn));
-    for (size_t i = 0; i < bf.List1.size(); ++i) {
-        bf.List5.push_back(bf.List1[i]);
-        bf.List6.push_back(i < bf.List4.size() ? bf.List4[i] : std::string());
-    }
-    // A report file that cannot be written costs only the file; the lists above keep the turn.
-    // Written once "Battle report" has been said: the player never waits for the disk.
-    afterspeech(g,
-                [&g, path = writablepath(g, kReportFile), lines = bf.List1] { g.p.files().append_lines(path, lines); });
+    // The turn joins the whole game's lists and the report file once "Battle report" has been said:
+    // the player waits neither for the copies of a full field's thousands of lines nor for the disk.
+    // The held work runs right after that speech, before any other key can change List1.
+    afterspeech(g, [&g, path = writablepath(g, kReportFile)] {
+        auto& lists = g.bf;
+        for (size_t i = 0; i < lists.List1.size(); ++i) {
+            lists.List5.push_back(lists.List1[i]);
+            lists.List6.push_back(i < lists.List4.size() ? lists.List4[i] : std::string());
+        }
+        // A report file that cannot be written costs only the file; the lists above keep the turn.
+        g.p.files().append_lines(path, lists.List1);
+    });
 }
 
 void endturn(Game& g) {
@@ -109,16 +113,24 @@ std::string locationprefix(Game& g, int path, int spot, bool withspot) {
 std::string unitsound(Game& g, int type, const char* family) {
     const double r = g.p.random().next();
     int count = 0;
-    std::string folder;
+    static const std::string kNoFolder;
+    const std::string* folder = &kNoFolder;
     if (type >= 1 && type <= kMaxUnits) {
         const UnitType& u = g.units.unittypes[type];
-        folder = u.folder;
+        folder = &u.folder;
         for (const auto& f : kFamilies)
             if (std::strcmp(f.name, family) == 0) count = u.*f.count;
     }
     // r lies in [0, 1), so the product stays within the count and converts safely.
     const int n = static_cast<int>(std::floor(std::max(count, 0) * std::clamp(r, 0.0, 1.0))) + 1;
-    return folder + family + std::to_string(std::min(n, std::max(count, 1))) + ".mp3";
+    std::string sound;
+    const std::string number = std::to_string(std::min(n, std::max(count, 1)));
+    sound.reserve(folder->size() + std::char_traits<char>::length(family) + number.size() + 4);
+    sound += *folder;
+    sound += family;
+    sound += number;
+    sound += ".mp3";
+    return sound;
 }
 
 }  // namespace gm

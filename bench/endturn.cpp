@@ -1,7 +1,10 @@
 // The cost of one turn on the largest field: 35 paths of 150 spots, every spot taken.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "audio/cues.h"
 #include "game/whole.h"
@@ -98,6 +101,70 @@ void BM_BattlePhasesFullField(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BattlePhasesFullField)->Arg(0)->Arg(1)->ArgNames({"economy"})->Unit(benchmark::kMicrosecond);
+
+// The shipped unit types on the largest field, every spot taken, as tools/bigsave lays it and the
+// end-to-end trace plays it: a turn of real fighting, with its hurt, killed and shield lines.
+void BM_EndTurnShippedUnits(benchmark::State& state) {
+    TempFolder folder;
+    std::string copy = "cp -r " GM_SOURCE_DIR "/data/Units " GM_SOURCE_DIR "/data/sounds '" + folder.path() + "'";
+    if (std::system(copy.c_str()) != 0) {
+        state.SkipWithError("the shipped units could not be copied");
+        return;
+    }
+    FakePlatform fake(folder.path());
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+    startusout(g);
+    std::vector<int> friends, enemies;
+    for (int t = 1; t <= g.units.unitcount; ++t) {
+        if (g.units.unittypes[t].side != side::enemy) friends.push_back(t);
+        if (g.units.unittypes[t].side != side::friend_) enemies.push_back(t);
+    }
+    Battlefield& bf = g.bf;
+    auto lay = [&] {
+        bf.pathcount = kMaxPaths;
+        bf.maxspots = kMaxSpots;
+        for (int p = 1; p <= kMaxPaths; ++p) {
+            bf.pathspots[p] = kMaxSpots;
+            bf.pathname[p] = "Path " + std::to_string(p);
+            for (int s = 1; s <= kMaxSpots; ++s) {
+                bool invader = s > kMaxSpots / 2;
+                const std::vector<int>& pool = invader ? enemies : friends;
+                int t = pool[static_cast<size_t>(p * 7 + s) % pool.size()];
+                bf.occupant[p][s] = t;
+                bf.occupantside[p][s] = invader ? 1 : 0;
+                bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * kMaxSpots + s) % 97 * 0.5;
+                bf.attackcharge[p][s] = bf.movecharge[p][s] = 0;
+            }
+        }
+        bf.fluffypoints = bf.confusionpoints = bf.angerpoints = 1000;
+        bf.enemiesleft = 1000;
+        bf.spawnrate = 0.5;
+    };
+    lay();
+    size_t lines = 0;
+    int turns = 0;
+    double held = 0;
+    for (auto _ : state) {
+        // As Shift+Enter runs it: what the turn holds back until "Battle report" is said (the whole
+        // game's lists, the report file) is timed apart, as "held_us".
+        g.shell.holdingforspeech = true;
+        endturn(g);
+        lines += g.bf.List1.size();
+        state.PauseTiming();
+        auto start = std::chrono::steady_clock::now();
+        spoken(g);
+        held += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g.bf.List5.clear();
+        g.bf.List6.clear();
+        if (++turns % 8 == 0) lay();  // the field as full as at the start
+        if (turns % 64 == 0) fake.fs.remove_file(writablepath(g, "\\Battlereport.txt"));
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+    state.counters["held_us"] = held * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_EndTurnShippedUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gm

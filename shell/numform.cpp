@@ -38,6 +38,13 @@ std::string trim_blanks(const std::string& s) {
 std::string numtext(double value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0) return "0";  // also -0
+    // Whole numbers below 1E+15, nearly every amount in a report, read the same in fifteen digits
+    // as written as integers, which is several times quicker.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char buf[24];
+        auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
+        return std::string(buf, end);
+    }
     return fifteen_digits(value);
 }
 

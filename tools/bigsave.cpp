@@ -1,0 +1,62 @@
+// Writes a saved game on the largest map (150 spots on each of 35 paths, every spot taken) with the
+// game's own writer, from the unit types of a program folder: the field the end-to-end trace runs on.
+// Usage: bigsave PROGRAM_FOLDER SAVE_FILE
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake.h"
+#include "savegame/savegame.h"
+#include "shell/game.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bigsave PROGRAM_FOLDER SAVE_FILE\n");
+        return 2;
+    }
+    gm::FakePlatform fake(argv[1]);
+    auto game = std::make_unique<gm::Game>(fake);
+    gm::Game& g = *game;
+    gm::startusout(g);  // the default map and the folder's unit types, as a new game has them
+    std::vector<int> friends, enemies;
+    for (int t = 1; t <= g.units.unitcount; ++t) {
+        if (g.units.unittypes[t].side != gm::side::enemy) friends.push_back(t);
+        if (g.units.unittypes[t].side != gm::side::friend_) enemies.push_back(t);
+    }
+    if (friends.empty() || enemies.empty()) {
+        std::fprintf(stderr, "bigsave: %s has no unit types for both sides\n", argv[1]);
+        return 1;
+    }
+    gm::Battlefield& bf = g.bf;
+    bf.pathcount = gm::kMaxPaths;
+    bf.maxspots = gm::kMaxSpots;
+    for (int p = 1; p <= gm::kMaxPaths; ++p) {
+        bf.pathspots[p] = gm::kMaxSpots;
+        bf.pathname[p] = "Path " + std::to_string(p);
+        for (int s = 1; s <= gm::kMaxSpots; ++s) {
+            bool invader = s > gm::kMaxSpots / 2;
+            const std::vector<int>& pool = invader ? enemies : friends;
+            int t = pool[static_cast<size_t>(p * 7 + s) % pool.size()];
+            bf.occupant[p][s] = t;
+            bf.occupantside[p][s] = invader ? 1 : 0;
+            // Health figures all different, as after some turns of fighting.
+            bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * gm::kMaxSpots + s) % 97 * 0.5;
+            bf.fluffytile[p][s] = s % 3 == 0 ? 2 : 0;
+            bf.confusiontile[p][s] = s % 5 == 0 ? 1 : 0;
+        }
+    }
+    bf.fluffypoints = bf.confusionpoints = bf.angerpoints = 1000;
+    bf.enemiesleft = 1000;
+    bf.spawnrate = 0.5;
+    bf.turn = 1;
+    g.cursor = {1, 1};
+    gm::savegame(g, argv[2]);
+    std::FILE* f = std::fopen(argv[2], "rb");
+    if (!f) {
+        std::fprintf(stderr, "bigsave: %s was not written\n", argv[2]);
+        return 1;
+    }
+    std::fclose(f);
+    return 0;
+}
