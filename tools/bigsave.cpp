@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "savegame/savegame.h"
-#include "shell/game.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
