@@ -96,17 +96,9 @@ void answer(Game& g, size_t depth) {
     }
 }
 
-// The voice mode with no voice, or with one that has stopped answering.
-bool voiceless(Game& g) {
-    if (g.speech.speechmode != 0) return false;
-    if (!g.speech.sapivoice) return true;
-    bool failed = false;
-    quietly([&] {
-        std::string reason;
-        failed = g.speech.sapivoice->state(reason) == Voice::State::failed;
-    });
-    return failed;
-}
+// The voice mode with no voice at all. (A voice that has stopped answering puts every text in the
+// title by itself, the box's too.)
+bool voiceless(Game& g) { return g.speech.speechmode == 0 && !g.speech.sapivoice; }
 
 }  // namespace
 

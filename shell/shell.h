@@ -27,6 +27,7 @@ struct SpeechState {
     int sendingkeys = 0;  // 1 while the game sends the read-title chord itself: the key handler leaves it alone
     std::deque<std::string> history;  // the last messages said, oldest first
     int historyat = -1;               // the message walked to with F3 and F4, -1 while not walking
+    bool titlefallback = false;       // the voice stopped answering, so its texts are shown in the title too
 };
 
 // A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.

@@ -21,6 +21,15 @@ void voice_speaks(Game& g, const std::string& tempm) {
     pump(g);
 }
 
+bool voice_failed(Game& g) {
+    bool failed = false;
+    quietly([&] {
+        std::string reason;
+        failed = g.speech.sapivoice && g.speech.sapivoice->state(reason) == Voice::State::failed;
+    });
+    return failed;
+}
+
 // A screen reader announces title changes only, so a repeated message goes through a spaced variant.
 void title_shows(Game& g, const std::string& tempm) {
     Window& w = g.p.window();
@@ -88,6 +97,16 @@ void sayunrecorded(Game& g, const std::string& message) {
     switch (g.speech.speechmode) {
         case 0:
             voice_speaks(g, tempm);
+            // A voice that has stopped answering would leave the player in silence: until it speaks
+            // again its texts are also shown in the title, where a screen reader or a sighted helper
+            // finds them. The title is given back once the voice answers.
+            if (voice_failed(g)) {
+                title_shows(g, tempm);
+                g.speech.titlefallback = true;
+            } else if (g.speech.titlefallback) {
+                g.speech.titlefallback = false;
+                quietly([&] { g.p.window().set_title(form_title(g)); });
+            }
             break;
         case 1:
             title_shows(g, tempm);

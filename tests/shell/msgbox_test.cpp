@@ -85,7 +85,7 @@ TEST(Msgbox, ReadFromTheTitleWhenNoVoiceCanSpeakIt) {
     };
     const Case cases[] = {
         {"no voice", false, false, {"title: Bad file.", "title: " + before}},
-        {"a voice that stopped answering", true, true, {"title: Bad file.", "say: Bad file.", "title: " + before}},
+        {"a voice that stopped answering", true, true, {"say: Bad file.", "title: Bad file."}},
         {"a voice that speaks", true, false, {"say: Bad file."}},
     };
     for (const auto& c : cases) {

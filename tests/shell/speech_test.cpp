@@ -48,6 +48,27 @@ TEST(Sayit, VoiceInterruptsAndServesPendingEvents) {
     EXPECT_EQ(t.fake.transcript.front(), "say: First.");  // purging speech ("say queued:" would be a queue)
 }
 
+// A voice that stopped answering leaves no one in silence: its texts go to the title as well until it
+// answers again, and then the title is the game's own again.
+TEST(Sayit, AVoiceThatStoppedAnsweringIsBackedByTheTitle) {
+    ShellGame t;
+    t.give_voice();
+    t.g.p.window().set_title("Tolvane's Grindlemoor (v0.8 beta)");
+    t.fake.voice->failure = "The daemon did not answer.";
+    t.fake.transcript.clear();
+    sayit(t.g, "Main menu");
+    sayit(t.g, "Main menu");
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"say: Main menu", "title: Main menu", "say: Main menu",
+                                                       "title:  Main menu", "title: Main menu"}));
+    t.fake.voice->failure.clear();
+    t.fake.transcript.clear();
+    sayit(t.g, "Start a new game.");
+    sayit(t.g, "Load a saved game.");
+    EXPECT_EQ(t.delivered(),
+              (std::vector<std::string>{"say: Start a new game.", "title: Tolvane's Grindlemoor (v0.8 beta)",
+                                        "say: Load a saved game."}));
+}
+
 // A text of any length goes out cut to kMaxSpokenBytes, never within a character, in every mode; a
 // repeat of the cut text still takes the spaced detour.
 TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
