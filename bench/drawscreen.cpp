@@ -11,6 +11,7 @@
 #include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "platform/real.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "shell/numform.h"
 
 namespace gm {
@@ -159,6 +160,10 @@ void BM_DrawscreenSdlWindow(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(state.range(0) * state.range(1));
     state.counters["old_ms"] = old * 1000 / static_cast<double>(state.iterations());
     state.counters["x_old"] = now / old;
+    if (auto* sdl = dynamic_cast<SdlCanvas*>(&platform->canvas())) {
+        state.counters["texts_cached"] = static_cast<double>(sdl->cached_texts());
+        state.counters["text_cache_MB"] = static_cast<double>(sdl->cached_text_pixels()) * 4 / (1 << 20);
+    }
 }
 // Needs a display (Xvfb will do); without one it reports why and is skipped.
 BENCHMARK(BM_DrawscreenSdlWindow)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->Unit(benchmark::kMillisecond);

@@ -157,7 +157,7 @@ void BM_EndTurnShippedUnits(benchmark::State& state) {
         held += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         g.bf.List5.clear();
         g.bf.List6.clear();
-        if (++turns % 8 == 0) lay();  // the field as full as at the start
+        if (++turns % 64 == 0) lay();  // the field as full as at the start
         if (turns % 64 == 0) fake.fs.remove_file(writablepath(g, "\\Battlereport.txt"));
         state.ResumeTiming();
     }

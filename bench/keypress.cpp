@@ -2,6 +2,7 @@
 // scan the whole field (the forecast, opening the store in Unique mode) and a cursor move.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "game/whole.h"
@@ -63,12 +64,25 @@ void BM_OpenStoreUnique(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStoreUnique);
 
+// The arrow key to its speech; its two tiles are drawn when the game next waits. The old path drew
+// them before the speech: that drawing is timed in the same run ("tiles_ns", and "x_old", the key
+// now against the key with its tiles).
 void BM_CursorMove(benchmark::State& state) {
     FullField f;
+    double tiles = 0, key = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         form_keydown(f.g, state.iterations() % 2 ? vk::down : vk::right, 0);
+        key += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        auto before = std::chrono::steady_clock::now();
+        refresh(f.g);
+        tiles += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
         f.fake.transcript.clear();
+        state.ResumeTiming();
     }
+    state.counters["tiles_ns"] = tiles * 1e9 / static_cast<double>(state.iterations());
+    state.counters["x_old"] = key / (key + tiles);
 }
 BENCHMARK(BM_CursorMove);
 
