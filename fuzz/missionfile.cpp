@@ -11,7 +11,7 @@
 #include "platform/posix/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto bf = std::make_unique<gm::Battlefield>();  // large: made once
+    static auto bf = std::make_unique<gm::Ground>();  // large: made once
     std::string bytes(reinterpret_cast<const char*>(data), size);
     auto lines = gm::text_lines(bytes);
     // The count the file reader checks against its limit is the count of lines it hands on.
