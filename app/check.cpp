@@ -213,7 +213,7 @@ int check(const FileRoots& roots, bool prices) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = program_arguments(argc, argv);
     bool prices = !args.empty() && args[0] == "--prices";
     if (prices) args.erase(args.begin());
     if (args.size() > 1 || (args.size() == 1 && (args[0] == "-h" || args[0] == "--help"))) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace gm {
 
@@ -19,6 +20,10 @@ bool replace_file(const std::string& from, const std::string& to);
 
 // Whether this process may make files in the folder.
 bool folder_writable(const std::string& folder);
+
+// The command line's arguments after the program's name, in UTF-8 (on Windows argv is in the ANSI code
+// page, which cannot hold every folder name).
+std::vector<std::string> program_arguments(int argc, char** argv);
 
 // The folder that holds the running executable, without a trailing separator.
 std::string executable_folder();

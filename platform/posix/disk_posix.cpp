@@ -27,6 +27,10 @@ bool replace_file(const std::string& from, const std::string& to) { return std::
 
 bool folder_writable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
 std::string executable_folder() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -3,6 +3,8 @@
 
 #include <io.h>
 #include <windows.h>
+// (windows.h first: shellapi.h needs its types)
+#include <shellapi.h>
 
 #include <algorithm>
 #include <limits>
@@ -42,6 +44,15 @@ bool replace_file(const std::string& from, const std::string& to) {
 }
 
 bool folder_writable(const std::string& folder) { return ::_waccess(native_path(folder).wstring().c_str(), 2) == 0; }
+
+std::vector<std::string> program_arguments(int, char**) {
+    int n = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+    std::vector<std::string> out;
+    for (int i = 1; wide && i < n; ++i) out.push_back(utf8_path(std::filesystem::path(wide[i])));
+    if (wide) ::LocalFree(wide);
+    return out;
+}
 
 std::string executable_folder() {
     std::wstring buf(MAX_PATH, L'\0');

@@ -20,6 +20,8 @@ trap cleanup EXIT
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export SDL_AUDIODRIVER=dummy
+# Folder names with non-ASCII letters reach wine from the command line in UTF-8.
+export LC_ALL=C.UTF-8
 # A private X server: the game's window needs one, and wine wants one for any program.
 : >"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.out" &

@@ -35,6 +35,15 @@ done
 report="$folder/Battlereport.txt"
 log="$folder/debuglog.txt"
 
+# The checker of the zip reads the unpacked content through the Windows file back end: from its own
+# folder, and from the folder named on its command line.
+for arg in "" "$(winepath -w "$folder" 2>/dev/null)"; do
+    out=$(wine "$folder/grindlemoor-check.exe" ${arg:+"$arg"} 2>&1 | tr -d '\r') ||
+        e2e_fail "the checker (${arg:-own folder}) fails: $out"
+    [[ "$out" == *"unit types and "*" missions accepted; 0 errors that the game reports"* ]] ||
+        e2e_fail "the checker (${arg:-own folder}) says: $out"
+done
+
 keys=()  # how keys reach the window: to the window itself under wine (it cannot take the focus)
 title() { xdotool getwindowname "$win" 2>/dev/null; }
 title_matches() { [[ "$(title)" =~ $1 ]]; }
