@@ -313,12 +313,19 @@ std::string bmp_bytes(const std::string& path) {
     constexpr std::size_t kHeader = 26;
     // The largest picture allowed at 32 bits a pixel, with room for the headers and a palette.
     constexpr std::size_t kMaxBytes = static_cast<std::size_t>(kMaxPicturePixels) * 4 + (1 << 16);
-    std::string bytes(kHeader, '\0');
-    if (!in.read(bytes.data(), kHeader) || !bmp_size_ok(reinterpret_cast<const unsigned char*>(bytes.data())))
-        return {};
-    char buf[65536];
-    while (bytes.size() <= kMaxBytes && (in.read(buf, sizeof buf) || in.gcount() > 0))
-        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    // Read in large pieces from the start: a unit's picture comes in one read, header and all; the
+    // header is checked before any more is read.
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string bytes;
+    while (bytes.size() <= kMaxBytes) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(kPiece));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (had == 0 && (bytes.size() < kHeader || !bmp_size_ok(reinterpret_cast<const unsigned char*>(bytes.data()))))
+            return {};
+        if (!in) break;
+    }
     if (in.bad() || bytes.size() > kMaxBytes) return {};
     return bytes;
 }
