@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "content/words.h"
-#include "display/display.h"
 #include "savegame/layout.h"
 #include "shell/game.h"
 #include "shell/screen.h"

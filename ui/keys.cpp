@@ -7,7 +7,6 @@
 #include "battle/battle.h"
 #include "battle/spot.h"
 #include "content/content.h"
-#include "display/display.h"
 #include "shell/guard.h"
 #include "shell/numform.h"
 #include "shell/screen.h"

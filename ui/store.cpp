@@ -8,7 +8,6 @@
 #include "battle/battle.h"
 #include "battle/spot.h"
 #include "content/content.h"
-#include "display/display.h"
 #include "shell/numform.h"
 #include "shell/screen.h"
 #include "shell/shell.h"
