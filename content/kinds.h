@@ -8,7 +8,7 @@
 namespace gm {
 
 // The number a unit type holds in UnitType::kind (and a saved game in its kind line) is its place in
-// kUnitKinds.
+// kUnitKinds: a new kind is appended, so saved games keep meaning what they meant.
 namespace kind {
 inline constexpr int soldier = 0, economy = 1, piercing = 2, catapult = 3, shield = 4;
 }
