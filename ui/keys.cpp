@@ -57,10 +57,14 @@ void turnhint(Game& g) { sayit(g, "Hold shift and press enter to end your turn."
 
 void turnnumber(Game& g) { sayit(g, "You are on turn " + std::to_string(g.bf.turn) + "."); }
 
-// A turn that fails part-way keeps what it did, and its report still opens.
+// A turn that fails part-way keeps what it did, and its report still opens. The turn itself speaks
+// and plays nothing, so on a full field the player need not wait for it: it is resolved right after
+// "Battle report" has gone out, before any other key can look at the report.
 void finishturn(Game& g) {
-    quietly([&] { endturn(g); });
-    quietly([&] { drawscreen(g); });
+    afterspeech(g, [&g] {
+        quietly([&] { endturn(g); });
+        quietly([&] { drawscreen(g); });
+    });
     g.menu.currentmenu = menu::report;
     g.menu.menuchoice = 0;
     playwav(g, contentpath(g, cue::openreport));

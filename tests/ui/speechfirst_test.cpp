@@ -131,6 +131,34 @@ TEST(SpeechFirst, TheReportCueStillComesBeforeItsTitle) {
     EXPECT_LT(first(t, "wav: "), first(t, "say: Battle report"));
 }
 
+// Ending a turn on a full field takes the longest of any key, and the turn speaks nothing: "Battle
+// report" goes out first, and the turn is resolved before the key is done, so the report it opens and
+// every later key see the whole turn.
+TEST(SpeechFirst, TheTurnIsResolvedRightAfterBattleReportIsSaid) {
+    struct TurnAtSpeech : Voice {
+        explicit TurnAtSpeech(Game& g) : g(g) {}
+        bool set_rate(int) override { return true; }
+        bool set_volume(int) override { return true; }
+        bool speak(const std::string& text, bool) override {
+            said.push_back(text + " at turn " + std::to_string(g.bf.turn));
+            return true;
+        }
+        Game& g;
+        std::vector<std::string> said;
+    };
+    Field f;
+    auto voice = std::make_unique<TurnAtSpeech>(f.g);
+    TurnAtSpeech& v = *voice;
+    f.g.speech.sapivoice = std::move(voice);
+    f.g.bf.turn = 4;
+    f.press(vk::enter, mod::shift);
+    EXPECT_EQ(v.said, std::vector<std::string>{"Battle report at turn 4"});
+    EXPECT_EQ(f.g.bf.turn, 5);
+    ASSERT_FALSE(f.g.bf.List1.empty());
+    EXPECT_EQ(f.g.bf.List1.front(), "Beginning turn 5.");
+    EXPECT_EQ(f.g.bf.List5.size(), f.g.bf.List1.size());
+}
+
 // Several changes between two waits become one repaint; a whole repaint covers the single cells.
 TEST(SpeechFirst, ChangesBetweenWaitsAreDrawnOnce) {
     Field f;
