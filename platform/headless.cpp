@@ -8,6 +8,7 @@
 
 #include "platform/posix/disk.h"
 #include "platform/posix/files.h"
+#include "platform/silent.h"
 
 namespace gm {
 
@@ -108,27 +109,6 @@ public:
     double next() override { return 0; }
 };
 
-class NoMedia : public MediaChannels {
-public:
-    bool open(int, const std::string&) override { return false; }
-    bool play(int) override { return false; }
-    bool stop(int) override { return false; }
-    std::optional<double> position(int) override { return std::nullopt; }
-    std::optional<double> duration(int) override { return std::nullopt; }
-};
-
-class NoSounds : public SoundBuffers {
-public:
-    std::vector<std::string> devices() override { return {}; }
-    bool open_device(int, std::string& error) override {
-        error = "No sound output is available.";
-        return false;
-    }
-    bool load(int, const std::string&) override { return false; }
-    bool play(int, bool) override { return false; }
-    int status(int) override { return -1; }
-};
-
 class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(const FileRoots& roots) : files_(roots) {}
@@ -153,8 +133,8 @@ private:
     PosixFiles files_;
     NoClock clock_;
     NoRandom random_;
-    NoMedia media_;
-    NoSounds sounds_;
+    SilentMedia media_;
+    SilentSounds sounds_;
 };
 
 }  // namespace

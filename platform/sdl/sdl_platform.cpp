@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/steady.h"
+#include "platform/silent.h"
 
 namespace gm {
 
@@ -81,28 +82,6 @@ public:
 
 private:
     std::mt19937_64 gen_;
-};
-
-// Stand-ins for a sound service that could not be made: every request is refused.
-class SilentMedia : public MediaChannels {
-public:
-    bool open(int, const std::string&) override { return false; }
-    bool play(int) override { return false; }
-    bool stop(int) override { return false; }
-    std::optional<double> position(int) override { return std::nullopt; }
-    std::optional<double> duration(int) override { return std::nullopt; }
-};
-
-class SilentSounds : public SoundBuffers {
-public:
-    std::vector<std::string> devices() override { return {}; }
-    bool open_device(int, std::string& error) override {
-        error = "No sound output is available.";
-        return false;
-    }
-    bool load(int, const std::string&) override { return false; }
-    bool play(int, bool) override { return false; }
-    int status(int) override { return -1; }
 };
 
 // SDL itself, with the window, renderer and font; torn down in the reverse order of making.
