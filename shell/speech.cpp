@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kChord[] = {vk::control, vk::shift, 'T'};  // the screen reader's read-the-title command
 
-void voice_speaks(Game& g, const std::string& tempm) {
-    speaking(g);
-    quietly([&] {
-        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
-    });
-    spoken(g);
-    pump(g);
-}
-
 bool voice_failed(Game& g) {
     bool failed = false;
     quietly([&] {
@@ -43,6 +34,28 @@ void title_shows(Game& g, const std::string& tempm) {
     }
     quietly([&] { w.set_title(tempm); });
     spoken(g);
+}
+
+// A voice that has stopped answering would leave the player in silence: until it speaks again its
+// texts are also shown in the title, where a screen reader or a sighted helper finds them, and the
+// title is given back once the voice answers. Either happens before the key's held-back work (a sound
+// to decode, the turn), which would otherwise keep a player without a voice waiting for the text.
+void voice_speaks(Game& g, const std::string& tempm) {
+    speaking(g);
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
+    });
+    if (voice_failed(g)) {
+        title_shows(g, tempm);
+        g.speech.titlefallback = true;
+    } else {
+        if (g.speech.titlefallback) {
+            g.speech.titlefallback = false;
+            quietly([&] { g.p.window().set_title(form_title(g)); });
+        }
+        spoken(g);
+    }
+    pump(g);
 }
 
 void chord_reads_title(Game& g) {
@@ -97,16 +110,6 @@ void sayunrecorded(Game& g, const std::string& message) {
     switch (g.speech.speechmode) {
         case 0:
             voice_speaks(g, tempm);
-            // A voice that has stopped answering would leave the player in silence: until it speaks
-            // again its texts are also shown in the title, where a screen reader or a sighted helper
-            // finds them. The title is given back once the voice answers.
-            if (voice_failed(g)) {
-                title_shows(g, tempm);
-                g.speech.titlefallback = true;
-            } else if (g.speech.titlefallback) {
-                g.speech.titlefallback = false;
-                quietly([&] { g.p.window().set_title(form_title(g)); });
-            }
             break;
         case 1:
             title_shows(g, tempm);

@@ -69,6 +69,20 @@ TEST(Sayit, AVoiceThatStoppedAnsweringIsBackedByTheTitle) {
                                         "say: Load a saved game."}));
 }
 
+// A dead voice's text is in the title before anything the key held back for its speech (a sound to
+// decode, the turn to resolve) runs, so the player waits for none of it.
+TEST(Sayit, ADeadVoicesTitleComesBeforeTheHeldWork) {
+    ShellGame t;
+    t.give_voice();
+    t.fake.voice->failure = "The daemon did not answer.";
+    std::string title_when_held;
+    t.g.shell.holdingforspeech = true;
+    afterspeech(t.g, [&] { title_when_held = t.g.p.window().title(); });
+    sayit(t.g, "Battle report");
+    EXPECT_EQ(title_when_held, "Battle report");
+    EXPECT_TRUE(t.g.shell.afterspeech.empty());
+}
+
 // A text of any length goes out cut to kMaxSpokenBytes, never within a character, in every mode; a
 // repeat of the cut text still takes the spaced detour.
 TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
