@@ -82,8 +82,6 @@ void scanunits(Game& g, const ProblemReport& report) {
     UnitTable& t = g.units;
     Files& files = g.p.files();
     g.units.List2.clear();
-    // Sounds are decoded once and kept; a new load hears the files as they are now.
-    quietly([&] { g.p.media().forget_decoded(); });
     // Each load pastes the pictures from slot 0 again, so the strip does not grow with every new game
     // and a type's slot is the same in every run over the same folders.
     if (t.strip >= 0) g.p.canvas().free_picture(t.strip);
@@ -100,6 +98,9 @@ void scanunits(Game& g, const ProblemReport& report) {
     const auto roots = files.content_folders();
     for (size_t r = 0; r < roots.size(); ++r) {
         std::string units = roots[r] + "\\Units";
+        // Sounds are decoded once and kept; a new load hears the unit files as they are now, while the
+        // interface cues stay decoded (the first report of every game would otherwise wait for its cue).
+        quietly([&] { g.p.media().forget_decoded(units + "\\"); });
         auto folders = files.list_subfolders(units);
         if (!folders) {
             if (r == 0) report({units, {0, unknownunitmessage("Units"), "the Units folder cannot be listed"}});

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "audio/audio.h"
+#include "audio/cues.h"
 #include "battle/battle.h"
 #include "content/content.h"
 #include "platform/roots.h"
@@ -168,6 +169,12 @@ private:
         startusout(g);
     }
     void listmissions() { loadmissions(g); }
+    // The interface cues are decoded while the game first waits, so that no key waits for its cue's
+    // decoding (the report's cue sounds before "Battle report" is said); unit loads keep them.
+    void decodecues() {
+        for (const char* cue : cue::all_sounds_folder_files)
+            duringwaits(g, [&game = g, file = contentpath(g, cue)] { game.p.media().decode_ahead(file); });
+    }
     void finish() { log("Start up finished."); }
 
     // The start-up sequence, in its order; each step runs on its own guard.
@@ -195,6 +202,7 @@ private:
         &Startup::nopoints,       // 19
         &Startup::newgame,        // 20
         &Startup::listmissions,   // 21
+        &Startup::decodecues,     // the interface cues, while the game waits
         &Startup::finish,         // 22
     };
 

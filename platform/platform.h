@@ -173,9 +173,12 @@ public:
 class MediaChannels {
 public:
     virtual ~MediaChannels() = default;
-    // Sounds decoded once are kept for the next open of the same file; this drops them, so that files
-    // changed on disk are read again (the game calls it when it loads its units).
-    virtual void forget_decoded() {}
+    // Sounds decoded once are kept for the next open of the same file. This drops those whose name
+    // begins with `folder` (every one for an empty folder), so that files changed on disk there are read
+    // again: the game calls it for its unit folders when it loads its units, and its interface cues stay.
+    virtual void forget_decoded(const std::string& /*folder*/ = {}) {}
+    // Decodes a file into the kept sounds now, so that its first open costs no decoding.
+    virtual void decode_ahead(const std::string& /*path*/) {}
     virtual bool open(int channel, const std::string& path) = 0;
     virtual bool play(int channel) = 0;                       // from the current position
     virtual bool stop(int channel) = 0;                       // stop and rewind

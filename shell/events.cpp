@@ -96,6 +96,8 @@ void refresh(Game& g) {
     g.shell.boxstale = false;
 }
 
+void duringwaits(Game& g, std::function<void()> work) { g.shell.whilewaiting.push_back(std::move(work)); }
+
 bool waitevent(Game& g, Event& e, int timeout_ms) {
     refresh(g);
     TraceState& trace = g.shell.trace;
@@ -107,6 +109,15 @@ bool waitevent(Game& g, Event& e, int timeout_ms) {
         quietly([&] { g.p.files().append_lines(trace.file, lines); });
     }
     bool got = false;
+    // Work done ahead never keeps an event waiting longer than one piece of it.
+    auto& ahead = g.shell.whilewaiting;
+    while (!ahead.empty() && !g.shell.quitting) {
+        quietly([&] { got = g.p.events().poll(e); });
+        if (got) return true;
+        std::function<void()> work = std::move(ahead.front());
+        ahead.pop_front();
+        quietly(work);
+    }
     quietly([&] { got = g.p.events().wait(e, timeout_ms); });
     return got;
 }

@@ -74,6 +74,9 @@ struct ShellState {
     // writes) waits here, in order; sayit runs it right after delivering the text.
     bool holdingforspeech = false;
     std::vector<std::function<void()>> afterspeech;
+    // What the game does ahead while it waits with no event to handle (sounds decoded, texts of the
+    // picture rendered), oldest first: one piece each time the queue of events is found empty.
+    std::deque<std::function<void()>> whilewaiting;
     TraceState trace;
 };
 
@@ -93,6 +96,8 @@ bool waitevent(Game& g, Event& e, int timeout_ms);
 void refresh(Game& g);
 // Runs `work` now, or, while a key's speech is still to come, right after that speech.
 void afterspeech(Game& g, std::function<void()> work);
+// Runs `work` the next time the game waits with no event pending, after what was put there before.
+void duringwaits(Game& g, std::function<void()> work);
 // sayit calls these around the call that delivers a text; the key's held-back work runs in spoken.
 void speaking(Game& g);
 void spoken(Game& g);

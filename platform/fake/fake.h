@@ -169,6 +169,8 @@ public:
     std::optional<double> position(int channel) override;
     std::optional<double> duration(int channel) override;
     bool set_volume(int channel, int percent) override;
+    void forget_decoded(const std::string& folder) override { forgotten.push_back(folder); }
+    void decode_ahead(const std::string& path) override { decoded_ahead.push_back(path); }
     void finish(int channel);  // the channel plays to its end
 
     struct Channel {
@@ -180,6 +182,7 @@ public:
     std::map<int, Channel> channels;
     std::vector<std::string> played;  // paths, each time a channel starts
     std::map<int, int> volumes;       // channel -> percent, for the channels given one
+    std::vector<std::string> forgotten, decoded_ahead;  // the folders and files, in turn
 
 private:
     Transcript& log_;

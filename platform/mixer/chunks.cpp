@@ -41,10 +41,16 @@ Chunk ChunkCache::get(const std::string& path) {
     return fresh;
 }
 
-void ChunkCache::forget() {
-    index_.clear();
-    order_.clear();
-    bytes_ = 0;
+void ChunkCache::forget(const std::string& folder) {
+    for (auto it = order_.begin(); it != order_.end();) {
+        if (it->path.compare(0, folder.size(), folder) != 0) {
+            ++it;
+            continue;
+        }
+        bytes_ -= size_of(it->chunk);
+        index_.erase(it->path);
+        it = order_.erase(it);
+    }
 }
 
 }  // namespace gm::mixer

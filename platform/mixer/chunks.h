@@ -28,8 +28,8 @@ public:
     // The decoded sound of a file (a stored name, mapped to the real path on first use); empty when
     // the file is missing, not a sound, or holds no samples.
     Chunk get(const std::string& path);
-    // Everything goes: the next get of each name reads its file again.
-    void forget();
+    // The names that begin with `folder` go (every name for an empty one): their next get reads the file again.
+    void forget(const std::string& folder = {});
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return index_.size(); }
 

@@ -56,7 +56,10 @@ public:
         }
     }
 
-    void forget_decoded() override { device_->chunks().forget(); }
+    void forget_decoded(const std::string& folder) override { device_->chunks().forget(folder); }
+    void decode_ahead(const std::string& path) override {
+        if (device_->open_lazily()) device_->chunks().get(path);
+    }
 
     bool open(int channel, const std::string& path) override {
         if (!valid(channel) || !device_->open_lazily()) return false;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -279,6 +280,27 @@ TEST_F(MixerTest, SoundsAreDecodedOnceUntilTheFilesAreToBeReadAgain) {
     ASSERT_TRUE(media->open(4, missing));
     EXPECT_NEAR(*media->duration(4), 1.0, 0.02) << "read again after the forget";
     EXPECT_TRUE(media->play(1)) << "a channel keeps the sound it holds through a forget";
+}
+
+// A unit load reads the unit sounds again but keeps the interface cues: forgetting a folder drops
+// only the names under it. A sound decoded ahead opens later without its file.
+TEST_F(MixerTest, ForgettingAFolderKeepsTheSoundsOutsideIt) {
+    std::filesystem::create_directories(folder.path() + "/Units/Moss");
+    std::filesystem::create_directories(folder.path() + "/sounds");
+    const std::string unit = folder.path() + "/Units/Moss/placed1.wav", cue = folder.path() + "/sounds/openreport.wav";
+    const std::string ahead = folder.path() + "/sounds/beginturn.wav";
+    for (const auto& f : {unit, cue, ahead}) write_wav(f, 0.25);
+    ASSERT_TRUE(media->open(1, unit));
+    ASSERT_TRUE(sounds->load(0, cue));
+    media->decode_ahead(ahead);
+    for (const auto& f : {unit, cue, ahead}) std::remove(f.c_str());
+
+    media->forget_decoded(folder.path() + "/Units/");
+    EXPECT_FALSE(media->open(2, unit)) << "a unit sound is read again";
+    EXPECT_TRUE(sounds->load(1, cue)) << "an interface cue stays decoded";
+    EXPECT_TRUE(media->open(3, ahead)) << "decoded ahead, before its file went";
+    media->forget_decoded();
+    EXPECT_FALSE(sounds->load(2, cue));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "audio/cues.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace gm::test {
@@ -221,6 +222,28 @@ TEST(Startup, EachLogLineIsOnTheDiskAtOnce) {
     EXPECT_EQ(seen, crlf(in_folder({"Starting game: 12-20-2026 23:05:09", kFilesLine, "0.8 beta", "Firing up Dx8",
                                     "Found device 1", "Device created", "Starting up Sapi support"},
                                    t.folder.path())));
+}
+
+// The interface cues are decoded while the game first waits, not on the key that first plays one,
+// and a new game reads the unit sounds again without dropping them.
+TEST(Startup, TheCuesAreDecodedWhileTheGameWaitsAndKeptByANewGame) {
+    ShellGame t;
+    form_load(t.g);
+    const FakeMedia& m = t.fake.mp3;
+    EXPECT_TRUE(m.decoded_ahead.empty()) << "nothing is decoded before the game first waits";
+    ASSERT_EQ(m.forgotten, std::vector<std::string>{t.folder.path() + "\\Units\\"});
+    t.fake.ev.pending_event(t.key(vk::tab));
+    Event e;
+    ASSERT_TRUE(waitevent(t.g, e, 0));
+    EXPECT_EQ(e.keycode, vk::tab) << "a pending key comes before any work ahead";
+    EXPECT_TRUE(m.decoded_ahead.empty());
+    waitevent(t.g, e, 0);
+    std::vector<std::string> cues;
+    for (const char* c : cue::all_sounds_folder_files) cues.push_back(t.folder.path() + c);
+    EXPECT_EQ(m.decoded_ahead, cues);
+    startusout(t.g);
+    EXPECT_EQ(m.forgotten.size(), 2u);
+    EXPECT_EQ(m.forgotten.back(), t.folder.path() + "\\Units\\");
 }
 
 TEST(Startup, TheFirstDeviceIsChosen) {
