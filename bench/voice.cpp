@@ -1,5 +1,7 @@
 // A key to its text handed over in the voice mode: the voice as it was (the game's thread sends the
-// cancel and the text and waits for each of the daemon's replies) against the voice's own thread.
+// cancel and the text through the library, waiting for each of the daemon's replies) against the
+// voice's own thread. With a real daemon also the moment the daemon has queued the new voice's text
+// ("new_queued"), to set beside the old path's key, which returns at that same moment.
 // The daemon is a real one when SPEECHD_ADDRESS names it (bench/voice_with_daemon.sh starts a private
 // one), otherwise a fake one in this process that answers at once.
 #include <benchmark/benchmark.h>
@@ -104,11 +106,12 @@ void BM_KeyToVoice(benchmark::State& state) {
     std::string reason;
     while (threaded->state(reason) == Voice::State::busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (threaded->state(reason) != Voice::State::ready) return state.SkipWithError(reason.c_str());
+    Voice& threaded_voice = *threaded;
     Menu before(std::move(blocking)), after(std::move(threaded));
     // With the fake daemon, the connections are numbered in the order they were opened.
     const std::string threaded_text_end = "1: .";
 
-    Figures old_path, new_path, at_daemon;
+    Figures old_path, new_path, at_daemon, queued;
     int n = 0;
     for (auto _ : state) {
         old_path.us.push_back(before.key(n));
@@ -120,8 +123,11 @@ void BM_KeyToVoice(benchmark::State& state) {
             if (auto arrived = daemon.fake->arrival(threaded_text_end))
                 at_daemon.us.push_back(std::chrono::duration<double, std::micro>(*arrived - pressed).count());
         } else {
-            auto settle = Steady::now();
-            while (since(settle) < 2000) std::this_thread::yield();  // the voice's thread has sent it by then
+            // The daemon's reply to the text (it has queued it) ends the voice's work on this key; the
+            // old path returns from the key only at that moment, so the two are alike.
+            std::string why;
+            while (threaded_voice.state(why) == Voice::State::busy) std::this_thread::yield();
+            queued.us.push_back(since(pressed));
         }
         state.ResumeTiming();
         ++n;
@@ -133,6 +139,10 @@ void BM_KeyToVoice(benchmark::State& state) {
     if (!at_daemon.us.empty()) {
         state.counters["new_at_daemon_median_us"] = at_daemon.median();
         state.counters["new_at_daemon_worst_us"] = at_daemon.worst();
+    }
+    if (!queued.us.empty()) {
+        state.counters["new_queued_median_us"] = queued.median();
+        state.counters["new_queued_worst_us"] = queued.worst();
     }
     state.counters["x_faster"] = new_path.median() > 0 ? old_path.median() / new_path.median() : 0;
 }

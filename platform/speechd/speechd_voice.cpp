@@ -6,12 +6,14 @@
 #include <sys/time.h>
 
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -75,6 +77,27 @@ void bound_replies(SPDConnection* c, std::chrono::milliseconds bound) {
     tv.tv_usec = static_cast<suseconds_t>(bound.count() % 1000 * 1000);
     setsockopt(c->socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(c->socket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+// A text as the body of SPEAK: lines end in CR LF, a line's leading dot is doubled (a lone dot ends
+// the body), and the closing dot follows. Like the library, the text ends at a NUL.
+std::string ssip_data(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool linestart = true;
+    for (char ch : std::string_view(text.c_str())) {
+        if (ch == '\r') continue;
+        if (ch == '\n') {
+            out += "\r\n";
+            linestart = true;
+            continue;
+        }
+        if (linestart && ch == '.') out += '.';
+        out += ch;
+        linestart = false;
+    }
+    out += "\r\n.\r\n";
+    return out;
 }
 
 struct Request {
@@ -177,9 +200,61 @@ private:
     }
 
     // Plain text priority: it cuts off our own earlier text, yet leaves a screen reader's speech alone.
+    // The text is the one request a player waits for, so it is sent by hand: the library sends the
+    // cancel, the priority and SPEAK each after the reply to the one before, and the text after them,
+    // four round trips before the daemon has a word. The daemon reads its socket a line at a time, so
+    // the three commands go out in one write; the text follows SPEAK's go-ahead, since a daemon that
+    // refused SPEAK would read the text's lines as commands. A connection whose replies cannot be read
+    // is out of step with the library: it is closed, and the next request opens a new one.
     bool say(const Request& r) {
-        if (r.purge) spd_cancel(c_);
-        return spd_say(c_, SPD_TEXT, r.text.c_str()) >= 0;
+        std::string commands = r.purge ? "CANCEL SELF\r\n" : "";
+        commands += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
+        std::string pending;  // what the daemon sent beyond the reply read last
+        std::optional<int> cancelled = 0, priority, speak, queued;
+        bool sent = send_all(commands);
+        if (sent && r.purge) cancelled = reply(pending);  // its outcome changes nothing
+        if (sent && cancelled) priority = reply(pending);
+        if (priority) speak = reply(pending);
+        const bool go = priority && *priority / 100 == 2 && speak && *speak == 230;
+        if (go) queued = send_all(ssip_data(r.text)) ? reply(pending) : std::nullopt;
+        const bool in_step = sent && cancelled && priority && speak && (!go || queued) && pending.empty();
+        if (!in_step) {
+            spd_close(c_);
+            c_ = nullptr;
+            return false;
+        }
+        return go && *queued / 100 == 2;
+    }
+
+    bool send_all(std::string_view bytes) {
+        while (!bytes.empty()) {
+            ssize_t n = ::send(c_->socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+
+    // The code of the daemon's next reply ("225-..." lines go on, "225 OK ..." ends it); empty when
+    // none comes within the bound or it is no reply of the protocol.
+    std::optional<int> reply(std::string& pending) {
+        for (;;) {
+            for (size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 2);
+                const bool coded = line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                                   std::isdigit(static_cast<unsigned char>(line[1])) &&
+                                   std::isdigit(static_cast<unsigned char>(line[2]));
+                if (!coded || (line[3] != ' ' && line[3] != '-')) return std::nullopt;
+                if (line[3] == ' ') return std::stoi(line.substr(0, 3));
+            }
+            char chunk[512];
+            ssize_t n = ::recv(c_->socket, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            pending.append(chunk, static_cast<size_t>(n));
+        }
     }
 
     bool reconnect(std::string& error) {

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -101,6 +102,23 @@ public:
         std::lock_guard lock(m_);
         lines_.clear();
         arrived_.clear();
+        answered_.clear();
+    }
+
+    // How many replies its connection had been sent when the first line that begins with `start` was
+    // received, after waiting for it as got() does: what a client sent without waiting shares the count.
+    std::optional<int> replies_before(const std::string& start) {
+        std::unique_lock lock(m_);
+        std::optional<int> count;
+        cv_.wait_for(lock, kHangGuard, [&] {
+            for (size_t i = 0; i < lines_.size(); ++i)
+                if (lines_[i].rfind(start, 0) == 0) {
+                    count = answered_[i];
+                    return true;
+                }
+            return false;
+        });
+        return count;
     }
 
     // Waits until a line that begins with `start` has come (true), or gives up after the hang guard.
@@ -129,26 +147,38 @@ private:
         std::string buffer, line;
         bool data = false;  // between a SPEAK's go-ahead and its closing dot
         char chunk[512];
+        int replies = 0;          // sent on this connection so far
+        std::deque<int> stamps;   // per complete line in the buffer: the replies sent when it was received
+        size_t stamped = 0;       // the buffer's bytes up to the last stamped line
+        auto answer = [&](const std::string& s) {
+            send(fd, s);
+            ++replies;
+        };
         for (;;) {
             size_t end = buffer.find("\r\n");
             if (end == std::string::npos) {
                 ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
                 if (got <= 0) return;
                 buffer.append(chunk, static_cast<size_t>(got));
+                for (size_t at; (at = buffer.find("\r\n", stamped)) != std::string::npos; stamped = at + 2)
+                    stamps.push_back(replies);
                 continue;
             }
             line = buffer.substr(0, end);
             buffer.erase(0, end + 2);
+            stamped -= end + 2;
             {
                 std::lock_guard lock(m_);
                 lines_.push_back(std::to_string(n) + ": " + line);
                 arrived_.push_back(std::chrono::steady_clock::now());
+                answered_.push_back(stamps.front());
             }
+            stamps.pop_front();
             cv_.notify_all();
             if (data) {
                 if (line == ".") {
                     data = false;
-                    send(fd, "225-1\r\n225 OK MESSAGE QUEUED\r\n");
+                    answer("225-1\r\n225 OK MESSAGE QUEUED\r\n");
                 }
                 continue;
             }
@@ -164,9 +194,9 @@ private:
             }
             if (command == "SPEAK") {
                 data = true;
-                send(fd, "230 OK RECEIVING DATA\r\n");
+                answer("230 OK RECEIVING DATA\r\n");
             } else {
-                send(fd, "208 OK\r\n");
+                answer("208 OK\r\n");
             }
         }
     }
@@ -183,6 +213,7 @@ private:
     std::vector<int> clients_;
     std::vector<std::string> lines_;
     std::vector<std::chrono::steady_clock::time_point> arrived_;
+    std::vector<int> answered_;  // per line: replies_before's count
     bool closing_ = false, released_ = false;
 };
 

@@ -131,6 +131,35 @@ TEST_F(SpeechdVoice, RequestsKeepTheirOrderAndAPurgeDropsOlderText) {
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
 }
 
+// A purging text costs one round trip before the daemon has it: the cancel, the priority and SPEAK go
+// out together, and the text follows SPEAK's go-ahead (never before it: a daemon that refused SPEAK
+// would read the text as commands). Text with a line of its own that starts with a dot keeps it.
+TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
+    FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
+    ASSERT_TRUE(daemon.listening());
+    std::string error;
+    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+    ASSERT_NE(v, nullptr) << error;
+    std::string reason;
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    daemon.forget();
+    EXPECT_TRUE(v->speak("North, spot 1.\n.5 health", true));
+    ASSERT_TRUE(daemon.got("0: ."));
+    auto cancel = daemon.replies_before("0: CANCEL SELF");
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(daemon.replies_before("0: SET SELF PRIORITY TEXT"), *cancel);
+    EXPECT_EQ(daemon.replies_before("0: speak"), *cancel) << "sent without waiting for the cancel's reply";
+    EXPECT_EQ(daemon.replies_before("0: North, spot 1."), *cancel + 3) << "the text after SPEAK's go-ahead";
+    EXPECT_EQ(of(daemon.lines(), 0), (std::vector<std::string>{"CANCEL SELF", "SET SELF PRIORITY TEXT", "speak",
+                                                               "North, spot 1.", "..5 health", "."}));
+    EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    EXPECT_TRUE(v->set_rate(3));  // the library's own requests still find the connection in step
+    EXPECT_TRUE(v->speak("after", false));
+    ASSERT_TRUE(daemon.got_text("after"));
+    EXPECT_TRUE(daemon.got("0: SET SELF RATE 30"));
+    EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+}
+
 // A daemon that takes every request but a text: the voice counts as failed while it waits, keeps
 // taking the game's requests, and is ready again once a text gets through.
 TEST_F(SpeechdVoice, AVoiceFailsWhileNoTextGetsThroughAndComesBack) {
