@@ -365,7 +365,14 @@ private:
 }  // namespace
 
 std::unique_ptr<Voice> make_speechd_voice(std::string& error) {
-    return make_speechd_voice_within(error, kAnswerWithin);
+    // GRINDLEMOOR_VOICE_BOUND_MS, for the tests of the real program only: a shorter wait for a daemon
+    // that does not answer, so that they need not sit out the real bound each time.
+    std::chrono::milliseconds bound = kAnswerWithin;
+    if (const char* v = std::getenv("GRINDLEMOOR_VOICE_BOUND_MS")) {
+        const long ms = std::strtol(v, nullptr, 10);
+        if (ms >= 100 && ms <= 60000) bound = std::chrono::milliseconds(ms);
+    }
+    return make_speechd_voice_within(error, bound);
 }
 
 std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono::milliseconds answer_within) {

@@ -9,7 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.sh"
 
 main_title="Tolvane's Grindlemoor (v0.8 beta)"
-silent="The speech daemon (speech-dispatcher) did not answer within 3 seconds."
+# The voice's bound set short for this test (the game's own is 3 seconds): what it checks is the same.
+export GRINDLEMOOR_VOICE_BOUND_MS=1000
+silent="The speech daemon (speech-dispatcher) did not answer within 1 second."
 no_voice="The speech voice is not available."
 
 e2e_skip_unless Xvfb xdotool perl

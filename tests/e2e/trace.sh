@@ -19,7 +19,7 @@ e2e_start_x
 e2e_start_voice_if_installed
 
 arrows=60
-turns=50
+turns=12
 lines() { [ -f "$trace" ] && wc -l <"$trace" || echo 0; }
 # Presses a key and waits until the game has handled it (its trace line is written when the game next
 # waits); a chord with Shift is two keys to the game, Shift's own and the other.

@@ -20,6 +20,9 @@ trap cleanup EXIT
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export SDL_AUDIODRIVER=dummy
+# Under wine every key of the monkey costs many times what it does natively, where it presses its
+# million; tens of thousands through every place find here what wine itself would break.
+export GM_MONKEY_KEYS=${GM_WINE_MONKEY_KEYS:-50000}
 # Folder names with non-ASCII letters reach wine from the command line in UTF-8.
 export LC_ALL=C.UTF-8
 # A private X server: the game's window needs one, and wine wants one for any program.
