@@ -168,6 +168,68 @@ void BM_DrawscreenSdlWindow(benchmark::State& state) {
 // Needs a display (Xvfb will do); without one it reports why and is skipped.
 BENCHMARK(BM_DrawscreenSdlWindow)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->Unit(benchmark::kMillisecond);
 
+// The first repaint of a loaded field in a fresh window whose text cache holds only the default
+// field's texts, as after the game started and loaded a game, without and with the texts rendered
+// ahead while the game waited ("warmed"): one sample per process (a second window in one process cannot be had), so run it in
+// a loop of processes, each with one --benchmark_filter.
+void BM_FirstRepaintSdlWindow(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double first = 0, again = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string error;
+        BackEnds back_ends;
+        back_ends.font_path = GM_FONT_PATH;
+        auto platform = make_sdl_platform(back_ends, error);
+        if (!platform) {
+            state.SkipWithError(("no window: " + error).c_str());
+            return;
+        }
+        auto g = std::make_unique<Game>(*platform);
+        Event e;
+        // The default field as start-up draws it, then the game waits.
+        laydefaultmap(*g);
+        fullrepaint(*g);
+        platform->events().wait(e, 0);
+        if (state.range(2)) warmtexts(*g);
+
+        crowd(*g, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        for (int p = 1; p <= g->bf.pathcount; ++p)
+            for (int s = 1; s <= g->bf.maxspots; ++s) g->bf.occupanthealth[p][s] = p * 1000 + s;
+        if (state.range(2)) {  // the game waited a while before: its work ahead done
+            while (!g->shell.whilewaiting.empty()) {
+                auto work = std::move(g->shell.whilewaiting.front());
+                g->shell.whilewaiting.pop_front();
+                work();
+            }
+        }
+        platform->events().wait(e, 0);
+        state.ResumeTiming();
+        auto start = Clock::now();
+        fullrepaint(*g);
+        platform->events().wait(e, 0);
+        first += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        start = Clock::now();
+        fullrepaint(*g);
+        platform->events().wait(e, 0);
+        again += std::chrono::duration<double>(Clock::now() - start).count();
+        if (auto* sdl = dynamic_cast<SdlCanvas*>(&platform->canvas()))
+            state.counters["texts_cached"] = static_cast<double>(sdl->cached_texts());
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = first * 1000 / static_cast<double>(state.iterations());
+    state.counters["again_ms"] = again * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstRepaintSdlWindow)
+    ->Args({10, 4, 0})
+    ->Args({kMaxSpots, kMaxPaths, 0})
+    ->Args({10, 4, 1})
+    ->Args({kMaxSpots, kMaxPaths, 1})
+    ->ArgNames({"spots", "paths", "warmed"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace gm
 

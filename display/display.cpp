@@ -13,6 +13,7 @@
 #include "shell/game.h"
 #include "shell/numform.h"
 #include "shell/screen.h"
+#include "shell/shell.h"
 
 namespace gm {
 
@@ -132,6 +133,9 @@ void unittext(Game& g, const Cell& cell, int spot, int path, const UnitType& u, 
     line(66, [&] { return "D%=" + threeof(u.goldarmor, u.silverarmor, u.bronzearmor); });
 }
 
+// The characters rendered ahead in one piece of waiting work: about a millisecond of rendering.
+constexpr int kWarmedPerPiece = 12;
+
 bool drawable(const Battlefield& bf) { return bf.maxspots > 0 && bf.pathcount > 0; }
 
 bool inside(int spot, int path) { return spot >= 1 && spot <= kMaxSpots && path >= 1 && path <= kMaxPaths; }
@@ -155,6 +159,16 @@ void paintcell(Game& g, int spot, int path) {
 }
 
 }  // namespace
+
+void warmtexts(Game& g) {
+    duringwaits(g, [&g] { g.p.canvas().prepare_cells(kMaxSpots * kMaxPaths); });
+    for (Rgb pen : {kDefenderText, kInvaderText})
+        for (int first = ' '; first <= '~'; first += kWarmedPerPiece)
+            duringwaits(g, [&g, pen, first] {
+                for (int c = first; c < first + kWarmedPerPiece && c <= '~'; ++c)
+                    g.p.canvas().prepare_text(std::string(1, static_cast<char>(c)), pen);
+            });
+}
 
 bool repaint(Game& g) {
     ScreenState& s = g.screen;

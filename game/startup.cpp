@@ -5,6 +5,7 @@
 #include "audio/cues.h"
 #include "battle/battle.h"
 #include "content/content.h"
+#include "display/display.h"
 #include "platform/roots.h"
 #include "shell/game.h"
 #include "shell/guard.h"
@@ -175,6 +176,7 @@ private:
         for (const char* cue : cue::all_sounds_folder_files)
             duringwaits(g, [&game = g, file = contentpath(g, cue)] { game.p.media().decode_ahead(file); });
     }
+    void rendertexts() { warmtexts(g); }
     void finish() { log("Start up finished."); }
 
     // The start-up sequence, in its order; each step runs on its own guard.
@@ -203,6 +205,7 @@ private:
         &Startup::newgame,        // 20
         &Startup::listmissions,   // 21
         &Startup::decodecues,     // the interface cues, while the game waits
+        &Startup::rendertexts,    // and the texts of a large field's cells
         &Startup::finish,         // 22
     };
 

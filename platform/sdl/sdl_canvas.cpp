@@ -237,6 +237,43 @@ void SdlCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
     SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
+void SdlCanvas::prepare_text(const std::string& utf8, Rgb colour) {
+    if (!closed_ && target_ && font_ && !utf8.empty()) rendered(utf8, colour);
+}
+
+// The renderer keeps the room its largest batch of drawing needed; the first picture of a large field
+// would otherwise pay for growing it (fresh memory, page by page), about half again a repaint's time.
+// The same calls go to a small texture of their own, so the window's picture is untouched.
+void SdlCanvas::prepare_cells(int cells) {
+    if (closed_ || !target_ || cells <= 0) return;
+    SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, 16, 16);
+    if (!scratch) return;
+    flush();
+    CachedText* t = font_ ? rendered("0", {0, 0, 0}) : nullptr;
+    SDL_SetRenderTarget(renderer_, scratch);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const SDL_Rect cell{0, 0, 8, 8};
+    const SDL_Rect bars[] = {{0, 0, 8, 1}, {0, 7, 8, 1}, {0, 0, 1, 8}, {7, 0, 1, 8}};
+    for (int i = 0; i < cells; ++i) {
+        SDL_RenderSetClipRect(renderer_, &cell);
+        SDL_RenderFillRect(renderer_, &cell);
+        SDL_RenderFillRects(renderer_, bars, 4);
+        if (t) {
+            SDL_Rect dst{1, 1, t->w, t->h};
+            SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+            SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    flush();
+    SDL_SetRenderTarget(renderer_, target_);
+    if (clipped_) {
+        SDL_Rect r{clip_x_, clip_y_, clip_w_, clip_h_};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+    SDL_DestroyTexture(scratch);
+}
+
 void SdlCanvas::clip(int x1, int y1, int x2, int y2) {
     if (closed_ || !target_) return;
     SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);

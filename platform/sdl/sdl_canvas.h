@@ -50,6 +50,8 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void text(int x, int y, const std::string& utf8, Rgb colour) override;
+    void prepare_text(const std::string& utf8, Rgb colour) override;
+    void prepare_cells(int cells) override;
     void clip(int x1, int y1, int x2, int y2) override;
     void unclip() override;
     void present() override;

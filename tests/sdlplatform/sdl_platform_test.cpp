@@ -133,7 +133,8 @@ TEST_F(SdlPlatformTest, KeyInjectedWhileHandlingAnEventIsSeenByTheNextPoll) {
 }
 
 TEST_F(SdlPlatformTest, TimersFireOnceWithTheirId) {
-    ev().start_timer(5, 1);
+    // Far enough apart that a machine busy with other tests still starts the second before the first is due.
+    ev().start_timer(5, 100);
     ev().start_timer(7, 0);
     std::vector<int> fired;
     Event e;
@@ -236,6 +237,24 @@ TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
     c.present();
     EXPECT_EQ(canvas().pixel(5, 5), kRed);
     EXPECT_EQ(canvas().pixel(70, 5), kBlue);
+}
+
+// Readying the canvas for large pictures and rendering texts ahead draw nothing, and a clip in force
+// stays in force.
+TEST_F(SdlPlatformTest, PreparingAheadLeavesThePictureAndTheClipAlone) {
+    Canvas& c = p->canvas();
+    c.clear(kBlack);
+    c.fill_rect(0, 0, 63, 63, kRed);
+    c.clip(0, 0, 9, 9);
+    c.prepare_cells(5250);
+    c.prepare_text("0", kBlue);
+    c.fill_rect(0, 0, 63, 63, kBlue);  // only the clipped corner turns blue
+    c.unclip();
+    c.present();
+    EXPECT_EQ(canvas().pixel(0, 0), kBlue);
+    EXPECT_EQ(canvas().pixel(5, 5), kBlue);
+    EXPECT_EQ(canvas().pixel(20, 20), kRed);
+    EXPECT_EQ(canvas().pixel(70, 5), kBlack);
 }
 
 TEST_F(SdlPlatformTest, PresentedPictureReachesTheWindowWhenTheGameWaits) {

@@ -144,7 +144,7 @@ TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
     daemon.forget();
     EXPECT_TRUE(v->speak("North, spot 1.\n.5 health", true));
-    ASSERT_TRUE(daemon.got("0: ."));
+    ASSERT_TRUE(daemon.got_text("."));  // the closing dot, not the doubled one before it
     auto cancel = daemon.replies_before("0: CANCEL SELF");
     ASSERT_TRUE(cancel);
     EXPECT_EQ(daemon.replies_before("0: SET SELF PRIORITY TEXT"), *cancel);
