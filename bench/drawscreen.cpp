@@ -170,8 +170,8 @@ BENCHMARK(BM_DrawscreenSdlWindow)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->
 
 // The first repaint of a loaded field in a fresh window whose text cache holds only the default
 // field's texts, as after the game started and loaded a game, without and with the texts rendered
-// ahead while the game waited ("warmed"): one sample per process (a second window in one process cannot be had), so run it in
-// a loop of processes, each with one --benchmark_filter.
+// ahead while the game waited ("warmed"): one sample per process (a second window in one process
+// cannot be had), so run it in a loop of processes, each with one --benchmark_filter.
 void BM_FirstRepaintSdlWindow(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double first = 0, again = 0;

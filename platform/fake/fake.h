@@ -182,7 +182,8 @@ public:
     std::map<int, Channel> channels;
     std::vector<std::string> played;  // paths, each time a channel starts
     std::map<int, int> volumes;       // channel -> percent, for the channels given one
-    std::vector<std::string> forgotten, decoded_ahead;  // the folders and files, in turn
+    // The folders whose decoded sounds were dropped, and the files decoded ahead, in turn.
+    std::vector<std::string> forgotten, decoded_ahead;
 
 private:
     Transcript& log_;

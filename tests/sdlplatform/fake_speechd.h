@@ -147,9 +147,9 @@ private:
         std::string buffer, line;
         bool data = false;  // between a SPEAK's go-ahead and its closing dot
         char chunk[512];
-        int replies = 0;          // sent on this connection so far
-        std::deque<int> stamps;   // per complete line in the buffer: the replies sent when it was received
-        size_t stamped = 0;       // the buffer's bytes up to the last stamped line
+        int replies = 0;         // sent on this connection so far
+        std::deque<int> stamps;  // per complete line in the buffer: the replies sent when it was received
+        size_t stamped = 0;      // the buffer's bytes up to the last stamped line
         auto answer = [&](const std::string& s) {
             send(fd, s);
             ++replies;
