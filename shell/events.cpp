@@ -109,10 +109,11 @@ bool waitevent(Game& g, Event& e, int timeout_ms) {
         quietly([&] { g.p.files().append_lines(trace.file, lines); });
     }
     bool got = false;
-    // Work done ahead never keeps an event waiting longer than one piece of it.
+    // Work done ahead never keeps an event waiting longer than one piece of it. A wait that gives up at
+    // once, rather than a poll, also shows the picture first.
     auto& ahead = g.shell.whilewaiting;
     while (!ahead.empty() && !g.shell.quitting) {
-        quietly([&] { got = g.p.events().poll(e); });
+        quietly([&] { got = g.p.events().wait(e, 0); });
         if (got) return true;
         std::function<void()> work = std::move(ahead.front());
         ahead.pop_front();
