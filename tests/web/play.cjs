@@ -1,0 +1,37 @@
+const puppeteer = require('puppeteer-core');
+const http = require('http'), fs = require('fs'), path = require('path');
+const dist = process.env.GM_WEB_DIST;
+const types = {'.html':'text/html','.js':'text/javascript','.wasm':'application/wasm','.data':'application/octet-stream','.ttf':'font/ttf','.txt':'text/plain'};
+const server = http.createServer((req, res) => {
+  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname); if (p.endsWith('/')) p += 'index.html';
+  const f = path.join(dist, path.normalize(p));
+  fs.readFile(f, (err, data) => { if (err) { res.writeHead(404); return res.end(); } res.writeHead(200, {'Content-Type': types[path.extname(f)] || 'application/octet-stream'}); res.end(data); });
+});
+(async () => {
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--force-renderer-accessibility', `--user-data-dir=${process.env.GM_WEB_PROFILE}`];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: 'new', args, ignoreDefaultArgs: false});
+  const page = await browser.newPage();
+  page.on('console', m => console.log('console:', m.text()));
+  page.on('pageerror', e => console.log('pageerror:', e.message));
+  await page.goto(url);
+  await new Promise(r => setTimeout(r, 3000));
+  console.log('live:', await page.$eval('#speech', e => e.textContent), 'title:', await page.title());
+  await page.focus('#canvas');
+  await page.keyboard.press('Shift');
+  await new Promise(r => setTimeout(r, 500));
+  console.log('live:', await page.$eval('#speech', e => e.textContent), 'title:', await page.title());
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('F2');
+  await new Promise(r => setTimeout(r, 500));
+  console.log('live:', await page.$eval('#speech', e => e.textContent), 'title:', await page.title());
+  await page.keyboard.press('Enter');
+  await new Promise(r => setTimeout(r, 500));
+  console.log('live:', await page.$eval('#speech', e => e.textContent), 'title:', await page.title());
+  const snap = await page.accessibility.snapshot();
+  console.log(JSON.stringify(snap).slice(0, 1500));
+  await page.screenshot({path: '/tmp/i25/shot.png'});
+  await browser.close(); server.close();
+})().catch(e => { console.error(e); process.exit(1); });
