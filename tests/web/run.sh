@@ -23,7 +23,15 @@ if [ ! -f "$modules/complete" ]; then
 fi
 exec 9>&-
 
-profile=$(mktemp -d /tmp/grindlemoor-web-test.XXXXXX)
-trap 'rm -rf "$profile"' EXIT
-NODE_PATH="$modules/node_modules" GM_WEB_DIST="$dist" GM_WEB_PROFILE="$profile" \
+work=$(mktemp -d /tmp/grindlemoor-web-test.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/profile"
+# A save of the largest field, made by the Linux build's own writer when that build is there.
+big=
+bigsave=${GM_BIGSAVE:-$root/build/test/bigsave}
+if [ -x "$bigsave" ]; then
+  big=$work/big
+  "$bigsave" "$(dirname "$bigsave")/game" "$big"
+fi
+NODE_PATH="$modules/node_modules" GM_WEB_DIST="$dist" GM_WEB_PROFILE="$work/profile" GM_WEB_BIGSAVE="$big" \
   node "$here/play.cjs"
