@@ -51,3 +51,9 @@ fi
 echo "== Windows: cross-built with mingw-w64, the test programs and the unzipped program under wine"
 GM_WERROR=ON scripts/windows.sh --tests
 tests/wine/run.sh build/test/game
+
+# ---- browser: built with emscripten, played in headless Chromium (scripts/web.sh, tests/web/run.sh)
+echo "== browser: built with emscripten, played in headless Chromium through puppeteer-core"
+GM_WERROR=ON scripts/web.sh
+tests/web/run.sh dist/grindlemoor-web
+# ---- end of the browser stage

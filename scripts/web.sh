@@ -16,10 +16,8 @@ prefix=$(scripts/web-deps.sh)
 # Debian's emcc runs its JavaScript tools with the machine's node, which must find Debian's modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 build=build/web
-if [ ! -f "$build/build.ninja" ]; then
-  emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DGM_WERROR="${GM_WERROR:-OFF}" -DGM_TESTS=OFF -DGM_BENCH=OFF >/dev/null
-fi
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DGM_WERROR="${GM_WERROR:-OFF}" -DGM_TESTS=OFF -DGM_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${GM_JOBS:-$(nproc)}"
 
 out=dist/grindlemoor-web
