@@ -34,7 +34,8 @@ std::from_chars_result parsedouble(const char* first, const char* last, double& 
     double got = std::strtod(text.c_str(), &end);
     const char* stop = first + (end - text.c_str());
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // strtod also calls a denormal number out of range; from_chars gives it, as this does.
+    if (errno == ERANGE && (got == 0 || !std::isfinite(got))) return {stop, std::errc::result_out_of_range};
     v = got;
     return {stop, std::errc()};
 }

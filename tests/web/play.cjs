@@ -233,8 +233,9 @@ async function hire() {
     check(await page.evaluate(() => document.body.classList.contains('started')), 'the first key did not start the page');
     check((await page.evaluate(() => window.__spoken.length)) === spokenBefore && (await heard()) === welcome,
       `the first key did more than start: ${await heard()}`);
-    const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    check(audioBefore !== 'running', `sound ran before the first key (${audioBefore})`);
+    check(audioBefore === 'suspended', `sound was ${audioBefore} before the first key, not waiting for it`);
+    await until('the sound does not run after the first key', async () => (await page.evaluate(() =>
+      Module.SDL2.audioContext.state)) === 'running');
 
     // The browser's own use of the game's keys is kept away: F5 does not reload, Tab does not leave.
     await page.evaluate(() => { window.__stillHere = true; });
@@ -360,7 +361,7 @@ async function hire() {
     check(errors.length === 0, `the page reported errors: ${errors.join(' | ')}`);
     const sizes = fs.readdirSync(dist).filter((f) => fs.statSync(path.join(dist, f)).isFile())
       .reduce((n, f) => n + fs.statSync(path.join(dist, f)).size, 0) + fs.statSync(path.join(dist, 'fonts/DejaVuSans.ttf')).size;
-    console.log(`web: ${checks} checks passed; ${reportLines} report lines read; sound before the first key: ${audioBefore}, after: ${audioAfter}`);
+    console.log(`web: ${checks} checks passed; ${reportLines} report lines read; sound waited for the first key`);
     console.log(`web: first words ${firstWords} ms after loading began, the welcome at ${welcomed} ms`);
     console.log(`web: download ${(sizes / 1048576).toFixed(2)} MB (page, program, content, font); ${(served / 1048576).toFixed(2)} MB served in this test`);
     if (keyToText !== null) console.log(`web: a key to its text in the live region, largest field: median ${keyToText.toFixed(1)} ms`);
