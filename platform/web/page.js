@@ -223,6 +223,18 @@
   Module.onAbort = function (what) {
     Module.gmLive('The game stopped because of an error: ' + what);
   };
+  // The player chose to leave the game: what it wrote is stored, and the page says how to come back
+  // (after the game's own goodbye has had its moment in the live region).
+  Module.onExit = function () {
+    store.request();
+    var note = document.getElementById('startnote');
+    var ended = 'The game has ended: reload the page to play again.';
+    if (note) {
+      note.textContent = ended;
+      document.body.classList.remove('started');
+    }
+    setTimeout(function () { Module.gmLive(ended); }, 1500);
+  };
   Module.onRuntimeInitialized = function () {
     if (intro) intro.setAttribute('data-ready', '1');
   };

@@ -358,6 +358,14 @@ async function hire() {
       keyToText = median(times);
     }
 
+    // Leaving the game: its goodbye, then the page says how to play again.
+    await page.focus('#canvas');
+    await step('Escape', 'Main menu');
+    await menuTo('Exit the game');
+    await step('Enter', 'Goodbye');
+    await until('the page does not say that the game has ended', async () =>
+      (await heard()) === 'The game has ended: reload the page to play again.');
+
     check(errors.length === 0, `the page reported errors: ${errors.join(' | ')}`);
     const sizes = fs.readdirSync(dist).filter((f) => fs.statSync(path.join(dist, f)).isFile())
       .reduce((n, f) => n + fs.statSync(path.join(dist, f)).size, 0) + fs.statSync(path.join(dist, 'fonts/DejaVuSans.ttf')).size;
