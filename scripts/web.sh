@@ -2,7 +2,7 @@
 # Builds the browser version with emscripten: dist/grindlemoor-web/ (the page, grindlemoor.js and
 # .wasm, the content pack in grindlemoor.data, the font, the licences) and dist/grindlemoor-web.zip.
 # Usage: scripts/web.sh [--serve [PORT]]   (--serve then serves the folder on 127.0.0.1, by default
-# on port 8025, until interrupted)
+# on port 8025, until interrupted). GM_WERROR=ON makes warnings errors, as ./test.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=0
@@ -17,7 +17,7 @@ prefix=$(scripts/web-deps.sh)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 build=build/web
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DGM_WERROR="${GM_WERROR:-OFF}" -DGM_TESTS=OFF -DGM_BENCH=OFF >/dev/null
+  -DCMAKE_FIND_ROOT_PATH="$prefix" ${GM_WERROR:+-DGM_WERROR="$GM_WERROR"} -DGM_TESTS=OFF -DGM_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${GM_JOBS:-$(nproc)}"
 
 out=dist/grindlemoor-web

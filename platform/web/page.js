@@ -20,16 +20,18 @@
   };
 
   // ---- the browser's voice. Browsers let a page speak only once the player has touched it: until
-  // the first key what the game says waits, and a purging text replaces what waits.
+  // the first key what the game says waits, and a purging text replaces what waits. A browser that
+  // still refuses (a key that does not count as touching the page) has it wait for the next key.
   var voice = Module.gmVoice = {
     rate: 1,
     volume: 1,
     held: [],
+    waiting: true,
     broken: '',
     synth: function () { return window.speechSynthesis || null; },
     speak: function (text, purge) {
       if (!this.synth() || this.broken) return Module.gmLive(text);
-      if (!started) {
+      if (this.waiting) {
         if (purge) this.held = [];
         this.held.push(text);
         return;
@@ -46,6 +48,11 @@
         // Cut off by the next text: nothing wrong. Anything else means this voice cannot speak;
         // from now on the texts go where a screen reader or a sighted helper finds them.
         if (e.error === 'interrupted' || e.error === 'canceled') return;
+        if (e.error === 'not-allowed') {
+          self.waiting = true;
+          self.held = [text];
+          return;
+        }
         self.broken = e.error || 'error';
         console.warn('The browser voice failed (' + self.broken + '); speech goes to the live region.');
         Module.gmLive(text);
@@ -56,28 +63,38 @@
     start: function () {
       var held = this.held;
       this.held = [];
+      this.waiting = false;
       for (var i = 0; i < held.length; ++i) this.speak(held[i], i === 0);
     }
   };
 
   // ---- the first key (or a click on the game) starts sound and voice; that key does nothing else.
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  // What the game played meanwhile waited in the stopped context, in its order; what it said waited
+  // in the voice. Asked again at every key while the browser still holds either back.
+  function wake() {
+    var ctx = audioContext();
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+    if (voice.waiting) voice.start();
+  }
   function start() {
     if (started) return;
     started = true;
     document.body.classList.add('started');
-    var ctx = audioContext();
-    // What the game played before now waited in the stopped context, in its order.
-    if (ctx && ctx.state === 'suspended') ctx.resume();
-    voice.start();
+    wake();
   }
   window.addEventListener('keydown', function (e) {
-    if (started || e.target !== canvas) return;
+    if (e.target !== canvas) return;
+    if (started) return wake();
     e.preventDefault();
     e.stopPropagation();
     start();
   }, true);
-  canvas.addEventListener('pointerdown', function () { start(); canvas.focus(); });
+  canvas.addEventListener('pointerdown', function () {
+    if (started) wake();
+    start();
+    canvas.focus();
+  });
 
   // ---- the game's keys are the game's while the canvas has the focus: F5 does not reload, Tab does
   // not leave, Space and the arrows do not scroll.

@@ -63,12 +63,19 @@ function watchPage(voice) {
   if (voice === 'none') {
     Object.defineProperty(window, 'speechSynthesis', { value: undefined, configurable: true });
   } else {
+    // The first utterance is refused as a browser refuses one from a page not yet touched.
     const calls = window.__voice;
+    let refused = false;
     const synth = {
       speaking: false, pending: false, paused: false,
       speak(u) {
         calls.push({ op: 'speak', text: u.text, rate: u.rate, volume: u.volume, t: performance.now() });
-        setTimeout(() => u.onend && u.onend(new Event('end')), 0);
+        const refuse = !refused;
+        refused = true;
+        setTimeout(() => {
+          if (refuse && u.onerror) u.onerror(Object.assign(new Event('error'), { error: 'not-allowed' }));
+          else if (u.onend) u.onend(new Event('end'));
+        }, 0);
       },
       cancel() { calls.push({ op: 'cancel', t: performance.now() }); },
       pause() {}, resume() {}, getVoices() { return []; },
@@ -298,9 +305,12 @@ async function hire() {
     let voice = await page.evaluate(() => window.__voice);
     check(voice.length === 0, `the voice was asked to speak before the first key: ${JSON.stringify(voice)}`);
     await page.focus('#canvas');
+    const welcomes = async () =>
+      (await page.evaluate(() => window.__voice)).filter((c) => c.op === 'speak' && c.text === welcome).length;
     await press('Shift');
-    await until('the welcome is not spoken at the first key', async () =>
-      (await page.evaluate(() => window.__voice)).some((c) => c.op === 'speak' && c.text === welcome));
+    await until('the welcome is not spoken at the first key', async () => (await welcomes()) === 1);
+    await press('Shift');  // the browser refused it: the next key brings it again
+    await until('the refused welcome is not spoken again at the next key', async () => (await welcomes()) === 2);
     const sayVoice = async (key, want) => {
       const before = await page.evaluate(() => window.__voice.length);
       await press(key);
