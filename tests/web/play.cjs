@@ -275,7 +275,11 @@ async function hire() {
     await step('Tab', jawsMissing);
     check((await storedFile('/grindlemoor/progress.ini')) === ' 0 \r\n 7 \r\n', 'the refused mode was not stored as the voice');
 
-    // A save: "Game saved." only once IndexedDB holds the file.
+    // A save: "Game saved." only once IndexedDB holds the file, however long the storage takes.
+    await page.evaluate(() => {
+      const copy = FS.syncfs;
+      FS.syncfs = (populate, done) => setTimeout(() => copy.call(FS, populate, done), 400);
+    });
     await step('Escape', 'Main menu');
     await menuTo('Save current game.');
     await step('Enter', /^Choose a file\./);
