@@ -259,6 +259,19 @@ async function hire() {
     await hire();
     const reportLines = (await endTurn(1)) + (await endTurn(2));
 
+    // The picture follows the page's size: the canvas is drawn anew at the size it is shown at.
+    const canvasSize = () => page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
+    await page.setViewport({ width: 900, height: 700 });
+    await until('the canvas does not follow the page\'s new size', async () => {
+      const [w, h, cw, ch] = await canvasSize();
+      return Math.abs(w - cw) <= 1 && Math.abs(h - ch) <= 1 && w < 1000;
+    });
+    await page.setViewport({ width: 1100, height: 820 });
+    await until('the canvas does not follow the page\'s size back', async () => {
+      const [w, h, cw, ch] = await canvasSize();
+      return Math.abs(w - cw) <= 1 && Math.abs(h - ch) <= 1 && w > 1000;
+    });
+
     // F1: the help of the battlefield, walked and left.
     await step('F1', /^Battlefield\.  Help, \d+ keys\.  The arrows walk the list, Escape or F1 leaves it\.$/);
     await step('ArrowDown', /^[^ ].*: .*\.$/);
