@@ -29,6 +29,8 @@ cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$out/fonts/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$out/licences/DejaVuSans.txt"
 cp packaging/copyright "$out/licences/grindlemoor.txt"
 cp "$prefix"/licences/*.txt "$out/licences/"
+# The C and C++ libraries and the JavaScript runtime emscripten links into the program.
+cp /usr/share/doc/emscripten/copyright "$out/licences/emscripten.txt"
 {
   echo '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Grindlemoor: licences</title></head><body>'
   echo '<h1>Licences</h1><p>The game and the libraries and font the page is built with:</p><ul>'

@@ -231,6 +231,20 @@ async function hire() {
     check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'canvas'),
       'the canvas does not have the focus after loading');
     const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    // What SDL's audio hands the browser, counted: buffers asked for, and those with any sound in them.
+    await page.evaluate(() => {
+      const node = Module.SDL2.audio.scriptProcessorNode;
+      const mix = node.onaudioprocess;
+      window.__audio = { buffers: 0, loud: 0 };
+      node.onaudioprocess = (e) => {
+        mix(e);
+        ++window.__audio.buffers;
+        if (e.outputBuffer.getChannelData(0).some((x) => x !== 0)) ++window.__audio.loud;
+      };
+    });
+    await sleep(300);
+    const audio = () => page.evaluate(() => ({ ...window.__audio }));
+    check((await audio()).buffers === 0, 'sound was asked for before the first key');
 
     // The first key starts the sound and the voice, and does nothing else.
     await page.focus('#canvas');
@@ -242,7 +256,7 @@ async function hire() {
       `the first key did more than start: ${await heard()}`);
     check(audioBefore === 'suspended', `sound was ${audioBefore} before the first key, not waiting for it`);
     await until('the sound does not run after the first key', async () => (await page.evaluate(() =>
-      Module.SDL2.audioContext.state)) === 'running');
+      Module.SDL2.audioContext.state)) === 'running' && (await audio()).buffers > 0);
 
     // The browser's own use of the game's keys is kept away: F5 does not reload, Tab does not leave.
     await page.evaluate(() => { window.__stillHere = true; });
@@ -279,9 +293,11 @@ async function hire() {
 
     // Tab: the title mode speaks into the live region and the page's title; the key chord mode
     // cannot exist in a page and is refused; Tab never leaves the canvas.
+    const loudBefore = (await audio()).loud;
     await press('Tab');
     await sleep(200);
     check(await page.evaluate(() => document.activeElement.id === 'canvas'), 'Tab left the canvas');
+    await until('the title mode\'s sound is not heard', async () => (await audio()).loud > loudBefore);
     await step('x', 'You are on turn 2.');
     check((await page.title()) === 'You are on turn 2.', `the title mode leaves the page's title "${await page.title()}"`);
     await step('x', 'You are on turn 2.');  // the same text again is announced again
