@@ -10,6 +10,11 @@
 EM_JS(void, gm_live_region, (const char* text), {
     Module.gmLive(UTF8ToString(text));
 });
+EM_JS(void, gm_reader_says, (const char* text), {
+    var t = UTF8ToString(text);
+    Module.gmLive(t);
+    document.title = t;
+});
 EM_JS(void, gm_voice_speak, (const char* text, int purge), {
     Module.gmVoice.speak(UTF8ToString(text), purge != 0);
 });
@@ -51,8 +56,9 @@ public:
 
 class LiveRegionReader : public ScreenReader {
 public:
+    // Into the page's title as well, as the title mode does; SDL keeps the window's own title.
     bool say_string(const std::string& utf8, bool) override {
-        live_region_says(utf8);
+        gm_reader_says(utf8.c_str());
         return true;
     }
 };

@@ -17,7 +17,8 @@ void live_region_says(const std::string& utf8);
 // or whose synthesis fails, has the texts put into the live region instead.
 std::unique_ptr<Voice> make_web_voice(std::string& error);
 
-// Speech mode 3: every text into the live region, where any screen reader that reads the page finds it.
+// Speech mode 3: every text into the live region, where any screen reader that reads the page finds
+// it, and into the page's title.
 std::unique_ptr<ScreenReader> make_live_region_reader();
 
 // The folder that lives in the browser's storage, and the wait until what was written there is kept

@@ -409,6 +409,16 @@ async function hire() {
     await until('the page does not say that the game has ended', async () =>
       (await heard()) === 'The game has ended: reload the page to play again.');
 
+    // ---- 4. Speech mode 3 kept in progress.ini: the live region and the page's title, no voice.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      FS.writeFile('/grindlemoor/progress.ini', ' 3 \r\n 7 \r\n');
+      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }));
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await until('mode 3 does not put the welcome into the live region', async () => (await heard()) === welcome, 15000);
+    check((await page.title()) === welcome, `mode 3 leaves the page's title "${await page.title()}"`);
+    check((await page.evaluate(() => window.__voice)).every((c) => c.op !== 'speak'), 'mode 3 speaks with the voice');
+
     check(errors.length === 0, `the page reported errors: ${errors.join(' | ')}`);
     const sizes = fs.readdirSync(dist).filter((f) => fs.statSync(path.join(dist, f)).isFile())
       .reduce((n, f) => n + fs.statSync(path.join(dist, f)).size, 0) + fs.statSync(path.join(dist, 'fonts/DejaVuSans.ttf')).size;
