@@ -3,7 +3,8 @@
 # with its own log: the normal build with warnings as errors and its tests; the Debian package, built,
 # installed, played and removed again; the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; short fuzz runs; the Windows program cross-built and tested under wine
-# (tests/wine/run.sh). Each stage's result and time is printed as it ends, and the whole log of a
+# (tests/wine/run.sh); the browser version built with emscripten and played in headless Chromium
+# (tests/web/run.sh). Each stage's result and time is printed as it ends, and the whole log of a
 # stage that failed. Usage: ./test.sh [STAGE...]   (the named stages only; all of them by default)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,7 +27,7 @@ build() {  # folder, extra cmake flags...
 # The stages. Each runs in a shell of its own with -e, its output in $logs/<name>.log; a stage that
 # needs another's build waits for that stage's mark (see mark and await). A new stage is a function
 # stage_<name> and its name in the list below.
-stages=(normal package asan fuzz windows)
+stages=(normal package asan fuzz windows web)
 
 stage_normal() {
   build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -75,6 +76,13 @@ stage_windows() {
   # The walk of the Windows program loads a game saved by the Linux one.
   await normal.built
   tests/wine/run.sh build/test/game
+}
+
+stage_web() {
+  GM_WERROR=ON scripts/web.sh
+  # The largest field's save for the page is made by the Linux build's own writer.
+  await normal.built
+  tests/web/run.sh dist/grindlemoor-web
 }
 
 mark() { : >"$logs/$1"; }
@@ -129,4 +137,5 @@ while [ ${#pid_of[@]} -gt 0 ]; do
   fi
 done
 echo "== all stages done in $((SECONDS / 60)) min $((SECONDS % 60)) s"
+echo "stages: $((${#stages[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 [ ${#failed[@]} -eq 0 ] || { echo "== failed: ${failed[*]}"; exit 1; }

@@ -222,6 +222,9 @@ public:
     virtual SoundBuffers& sounds() = 0;
     virtual std::unique_ptr<Voice> create_voice(std::string& error) = 0;
     virtual std::unique_ptr<ScreenReader> create_screen_reader() = 0;  // null when none is installed
+    // Whether injected keys can reach a screen reader that listens to the keyboard (speech mode 2's
+    // read-title chord). A browser page cannot send keys to anything outside it.
+    virtual bool sends_read_title_chord() { return true; }
 };
 
 }  // namespace gm

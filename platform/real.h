@@ -27,14 +27,19 @@ struct BackEnds {
     FileRoots roots;
     // The font the picture's texts are drawn with; without it the texts are left out.
     std::string font_path;
+    // Told every title the window is given, after it is set; empty: nobody else is told.
+    std::function<void(const std::string& utf8)> title_shown;
+    // Whether keys sent with send_key (or into our own queue) can reach a screen reader that reads the
+    // title on a chord; false where nothing outside the program can be reached (a browser page).
+    bool read_title_chord = true;
 };
 
 // Opens the window with the given back ends. Null, with a reason, when no window can be made at all.
 // SDL keeps one window per process here: make one platform at a time.
 std::unique_ptr<Platform> make_sdl_platform(const BackEnds& back_ends, std::string& error);
 
-// The window with the back ends of the system the program was built for (platform/linux/system.cpp or
-// platform/windows/system.cpp, chosen by the build).
+// The window with the back ends of the system the program was built for (platform/linux/system.cpp,
+// platform/windows/system.cpp or platform/web/system.cpp, chosen by the build).
 std::unique_ptr<Platform> make_real_platform(std::string& error);
 
 }  // namespace gm

@@ -39,45 +39,14 @@ if [ -f "$dir/complete" ]; then
   exit 0
 fi
 rm -rf "$dir"
-mkdir -p "$dir/src" "$dir/build" "$dir/apt/lists/partial"
+mkdir -p "$dir/src" "$dir/build"
 echo "Building the Windows libraries into $dir (once for these versions and flags)" >&2
 
-# A private apt source list with deb-src lines for the archives this machine already uses.
-list=$dir/apt/sources.list
-: >"$list"
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] || continue
-  awk -v out="$list" '
-    function flush() { if (uris != "") { n = split(uris, u, " "); m = split(suites, s, " ");
-        for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-          print "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] " u[i] " " s[j] " " comps >> out }
-      uris = ""; suites = ""; comps = "" }
-    /^[ \t]*$/ { flush(); next }
-    /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
-    /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-    /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
-    END { flush() }' "$f"
-done
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] || continue
-  grep -E '^deb[[:space:]]' "$f" | sed -E 's/^deb[[:space:]]/deb-src /' >>"$list" || true
-done
-[ -s "$list" ] || { echo "No apt sources found to take the source packages from" >&2; exit 1; }
-apt_opts=(-o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts=/dev/null
-          -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache="$dir/apt/cache" -o Debug::NoLocking=1)
-mkdir -p "$dir/apt/cache/archives/partial"
-apt-get "${apt_opts[@]}" -q update >&2
+source "$root/scripts/debian-sources.sh"
+debian_sources_init "$dir/apt"
 
 for p in "${pkgs[@]}"; do
-  mkdir -p "$dir/src/$p"
-  (cd "$dir/src/$p" && apt-get "${apt_opts[@]}" -q source --download-only "$p" >&2)
-  dsc=$(ls "$dir/src/$p"/*.dsc | head -1)
-  got=$(sed -n 's/^Version: //p' "$dsc" | sed -E 's/^[0-9]+://; s/[-+~].*$//')
-  if [ "$got" != "${version[$p]}" ]; then
-    echo "Debian's $p is $got, not ${version[$p]}: update the versions in $0" >&2
-    exit 1
-  fi
-  dpkg-source -x "$dsc" "$dir/src/$p/tree" >&2
+  debian_source "$dir/apt" "$p" "${version[$p]}" "$dir/src/$p/tree"
   # shellcheck disable=SC2086
   cmake -S "$dir/src/$p/tree" -B "$dir/build/$p" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DGM_WIN_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \

@@ -1,19 +1,51 @@
 // Number texts for messages and the one-value-a-line data files.
 #include "shell/numform.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace gm {
 
 namespace {
 
+// The C++ library of the browser build has no floating-point to_chars and from_chars; there the C
+// functions serve, which read and write a full stop in the "C" locale a page always runs in.
+#if defined(__cpp_lib_to_chars)
+char* general15(char* first, char* last, double v) {
+    return std::to_chars(first, last, v, std::chars_format::general, 15).ptr;
+}
+std::from_chars_result parsedouble(const char* first, const char* last, double& v) {
+    return std::from_chars(first, last, v);
+}
+#else
+char* general15(char* first, char* last, double v) {
+    int n = std::snprintf(first, static_cast<size_t>(last - first), "%.15g", v);
+    return n < 0 ? first : first + std::min<std::ptrdiff_t>(n, last - first - 1);
+}
+std::from_chars_result parsedouble(const char* first, const char* last, double& v) {
+    std::string text(first, last);  // strtod wants the text to end
+    char* end = nullptr;
+    errno = 0;
+    double got = std::strtod(text.c_str(), &end);
+    const char* stop = first + (end - text.c_str());
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    // strtod also calls a denormal number out of range; from_chars gives it, as this does.
+    if (errno == ERANGE && (got == 0 || !std::isfinite(got))) return {stop, std::errc::result_out_of_range};
+    v = got;
+    return {stop, std::errc()};
+}
+#endif
+
 // Fifteen significant digits with the exponent written the way the data files have always had it:
 // 1E+15, 2.5E-07. to_chars ignores the process locale, so the point stays a full stop.
 std::string fifteen_digits(double v) {
     char buf[64];
-    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    auto end = general15(buf, buf + sizeof buf, v);
     std::string s(buf, end);
     auto e = s.find('e');
     if (e == std::string::npos) return s;
@@ -96,7 +128,7 @@ std::optional<double> readnumber(const std::string& text) {
     const bool negative = t[0] == '-';
     const char* first = t.data() + (t[0] == '+' || t[0] == '-' ? 1 : 0);
     double v = 0;
-    auto [end, ec] = std::from_chars(first, t.data() + n, v);
+    auto [end, ec] = parsedouble(first, t.data() + n, v);
     if (ec == std::errc::result_out_of_range) {
         // Too small to hold is zero, as strtod reads it; too large is no number.
         const bool tiny = t.find("e-") != std::string::npos || t.find("E-") != std::string::npos;

@@ -23,7 +23,16 @@ constexpr Mode kModes[] = {
     {cue::we, false},
     {cue::jaws, true},
 };
-constexpr int kReaderMode = 3;
+constexpr int kChordMode = 2, kReaderMode = 3;
+
+// A mode whose reader cannot be reached: the screen reader's own interface did not answer, or the
+// system cannot send the read-title chord to a reader outside the game.
+bool unreachable(Game& g, int mode) {
+    if (mode == kReaderMode) return g.speech.jawsavailable != 1;
+    bool chord = true;
+    if (mode == kChordMode) quietly([&] { chord = g.p.sends_read_title_chord(); });
+    return !chord;
+}
 
 void restoretitle(Game& g) {
     quietly([&] { g.p.window().set_title(form_title(g)); });
@@ -45,7 +54,7 @@ void nextspeechmode(Game& g) {
     int mode = g.speech.speechmode;
     // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
     int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
-    if (next == kReaderMode && g.speech.jawsavailable != 1) {
+    if (unreachable(g, next)) {
         g.speech.speechmode = 0;
         restoretitle(g);
         sayit(g, "Jaws does not seem to be responding, Sapi on.");

@@ -233,6 +233,7 @@ public:
     SoundBuffers& sounds() override { return wav; }
     std::unique_ptr<Voice> create_voice(std::string& error) override;
     std::unique_ptr<ScreenReader> create_screen_reader() override;
+    bool sends_read_title_chord() override { return read_title_chord; }
 
     // Lines of the transcript that start with the prefix, without it ("say: " gives the spoken texts).
     std::vector<std::string> lines(const std::string& prefix) const;
@@ -250,6 +251,7 @@ public:
     std::deque<Voice::State> voice_states;  // handed to each voice made
     std::string voice_failure;              // likewise
     bool screen_reader_installed = false;
+    bool read_title_chord = true;  // false: a system whose injected keys reach no screen reader
     FakeVoice* voice = nullptr;  // the voice handed out, while the game holds it
     FakeScreenReader* reader = nullptr;
 };

@@ -25,17 +25,20 @@ constexpr int kFontPixels = 11;  // status lines are 13 pixels apart
 
 class SdlWindow : public Window {
 public:
-    SdlWindow(SDL_Window* w, const SdlEvents& events) : w_(w), events_(events) {}
+    SdlWindow(SDL_Window* w, const SdlEvents& events, std::function<void(const std::string&)> shown)
+        : w_(w), events_(events), shown_(std::move(shown)) {}
     std::string title() override { return SDL_GetWindowTitle(w_); }
     bool set_title(const std::string& utf8) override {
         if (events_.closed()) return false;
         SDL_SetWindowTitle(w_, utf8.c_str());
+        if (shown_) shown_(utf8);
         return true;
     }
 
 private:
     SDL_Window* w_;
     const SdlEvents& events_;
+    std::function<void(const std::string&)> shown_;
 };
 
 class LocalClock : public Clock {
@@ -150,10 +153,11 @@ public:
         : session_(std::move(session)),
           canvas_(session_->window, session_->renderer, session_->font),
           events_(session_->window, canvas_),
-          window_(session_->window, events_),
+          window_(session_->window, events_, b.title_shown),
           files_(b.roots.content.empty() ? FileRoots{{executable_folder()}, executable_folder()} : b.roots),
           voice_factory_(b.voice),
-          reader_factory_(b.screen_reader) {
+          reader_factory_(b.screen_reader),
+          read_title_chord_(b.read_title_chord) {
         if (b.send_key) events_.send_keys_with(b.send_key);
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();
@@ -189,6 +193,7 @@ public:
     std::unique_ptr<ScreenReader> create_screen_reader() override {
         return reader_factory_ ? reader_factory_(session_->window) : nullptr;
     }
+    bool sends_read_title_chord() override { return read_title_chord_; }
 
 private:
     std::unique_ptr<SdlSession> session_;  // first made, last gone
@@ -200,6 +205,7 @@ private:
     TwisterRandom random_;
     std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
     std::function<std::unique_ptr<ScreenReader>(SDL_Window*)> reader_factory_;
+    bool read_title_chord_;
     std::unique_ptr<MediaChannels> media_;
     std::unique_ptr<SoundBuffers> sounds_;
 };

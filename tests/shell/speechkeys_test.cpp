@@ -60,6 +60,43 @@ TEST(SpeechKeys, TabCyclesTheModes) {
     }
 }
 
+// Where injected keys reach no screen reader (a browser page), the chord mode is refused as a missing
+// reader is, and the modes around it work as before.
+TEST(SpeechKeys, TabRefusesTheChordModeWhereNoChordCanBeSent) {
+    struct Case {
+        int from;
+        bool reader;
+        int to;
+        std::vector<std::string> delivered;
+        const char* cue;
+    };
+    const std::string jaws_missing = "say: Jaws does not seem to be responding, Sapi on.";
+    const Case cases[] = {
+        {0, false, 1, {}, cue::nvda},
+        {1, false, 0, {"title: " + kTitle, jaws_missing}, nullptr},
+        {1, true, 0, {"title: " + kTitle, jaws_missing}, nullptr},
+        {2, true, 3, {"title: " + kTitle}, cue::jaws},  // a chord mode kept in progress.ini leads on
+        {3, true, 0, {"title: " + kTitle}, cue::sapi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        SpeechKeys t;
+        t.fake.read_title_chord = false;
+        if (c.reader) {
+            t.fake.screen_reader_installed = true;
+            loadjaws(t.g);
+        }
+        t.g.speech.speechmode = c.from;
+        EXPECT_TRUE(speechkey(t.g, vk::tab, 0));
+        EXPECT_EQ(t.g.speech.speechmode, c.to);
+        EXPECT_EQ(t.delivered(), c.delivered);
+        std::vector<std::string> cues;
+        if (c.cue) cues.push_back(contentpath(t.g, c.cue));
+        EXPECT_EQ(t.wavs(), cues);
+        EXPECT_EQ(t.progress(), crlf({dataline(c.to), " 7 "}));
+    }
+}
+
 TEST(SpeechKeys, PlusAndMinusChangeTheRate) {
     struct Case {
         int from, keycode, shift, to, voicerate;
