@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kChord[] = {vk::control, vk::shift, 'T'};  // the screen reader's read-the-title command
 
-void voice_speaks(Game& g, const std::string& tempm) {
+void voice_speaks(Game& g, const std::string& tempm, bool purge = true) {
     speaking(g);
     quietly([&] {
-        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
+        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, purge);  // purge cuts off the message still playing
     });
     spoken(g);
     pump(g);
@@ -76,6 +76,8 @@ void remember(Game& g, const std::string& text) {
 
 }  // namespace
 
+static void deliver(Game& g, const std::string& message, bool purge);
+
 std::string_view cuttext(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;
     size_t end = limit;
@@ -89,14 +91,31 @@ void sayit(Game& g, const std::string& tempm) {
     sayunrecorded(g, tempm);
 }
 
+void sayunrecorded(Game& g, const std::string& message) { deliver(g, message, true); }
+
+void sayqueued(Game& g, const std::string& text) {
+    remember(g, text);
+    deliver(g, text, false);
+}
+
+void sayhint(Game& g, const std::string& text) {
+    if (g.speech.hints) sayqueued(g, text);
+}
+
+void stopspeech(Game& g) {
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->stop();
+    });
+}
+
 // Every text goes out from here, cut to what the title, the voice and a screen reader all take.
-void sayunrecorded(Game& g, const std::string& message) {
+static void deliver(Game& g, const std::string& message, bool purge) {
     std::string cut;
     if (message.size() > kMaxSpokenBytes) cut = cuttext(message, kMaxSpokenBytes);
     const std::string& tempm = cut.empty() ? message : cut;
     switch (g.speech.speechmode) {
         case 0:
-            voice_speaks(g, tempm);
+            voice_speaks(g, tempm, purge);
             // A voice that has stopped answering would leave the player in silence: until it speaks
             // again its texts are also shown in the title, where a screen reader or a sighted helper
             // finds them. The title is given back once the voice answers.
@@ -122,6 +141,7 @@ void sayunrecorded(Game& g, const std::string& message) {
             spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
             break;
     }
+    if (g.speech.alsovoice && g.speech.speechmode != 0) voice_speaks(g, tempm, purge);
 }
 
 void loadjaws(Game& g) {

@@ -57,6 +57,12 @@ void chooserwalk(Game& g, int step) {
     sayit(g, c.name);
 }
 
+void chooserends(Game& g, bool last) {
+    auto& c = g.menu.chooser;
+    if (!c.files.empty()) c.index = last ? 0 : static_cast<int>(c.files.size()) - 1;  // one step short of the end
+    chooserwalk(g, last ? -1 : 1);
+}
+
 namespace {
 
 void typechar(Game& g, const std::string& ch) {

@@ -152,6 +152,7 @@ void begingame(Game& g, int item) {
     quietly([&] { startusout(g); });
     quietly([&] { applypreset(g, item); });
     sayit(g, "The game has begun.  Place your troops.");
+    sayhintnewgame(g);
 }
 
 }  // namespace

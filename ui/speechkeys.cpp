@@ -8,6 +8,7 @@
 #include "shell/guard.h"
 #include "shell/shell.h"
 #include "ui/ui.h"
+#include "ui/ui_parts.h"
 
 namespace gm {
 
@@ -45,6 +46,8 @@ void nextspeechmode(Game& g) {
     int mode = g.speech.speechmode;
     // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
     int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
+    // The player hears, while the voice still speaks, where speech goes and how to come back.
+    if (mode == 0 && !g.speech.alsovoice) sayhinttab(g, next);
     if (next == kReaderMode && g.speech.jawsavailable != 1) {
         g.speech.speechmode = 0;
         restoretitle(g);
@@ -54,6 +57,7 @@ void nextspeechmode(Game& g) {
         if (kModes[next].restores_title) restoretitle(g);
         quietly([&] { playwav(g, contentpath(g, kModes[next].cue)); });
     }
+    if (g.speech.speechmode == 0) g.speech.alsovoice = false;  // back on the voice: it speaks once, not twice
     remember(g);
 }
 

@@ -138,6 +138,7 @@ void storekey(Game& g, const Event& key) {
         g.menu.currentmenu = g.menu.returnmenu;
         g.menu.menuchoice = 0;
         playwav(g, contentpath(g, cue::closestore));
+        saywherenow(g);
     } else {
         sayit(g, "Return to game");
     }

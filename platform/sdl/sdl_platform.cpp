@@ -153,7 +153,8 @@ public:
           window_(session_->window, events_),
           files_(b.roots.content.empty() ? FileRoots{{executable_folder()}, executable_folder()} : b.roots),
           voice_factory_(b.voice),
-          reader_factory_(b.screen_reader) {
+          reader_factory_(b.screen_reader),
+          reader_probe_(b.screen_reader_running) {
         if (b.send_key) events_.send_keys_with(b.send_key);
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();
@@ -190,6 +191,8 @@ public:
         return reader_factory_ ? reader_factory_(session_->window) : nullptr;
     }
 
+    bool screen_reader_running() override { return reader_probe_ ? reader_probe_() : true; }
+
 private:
     std::unique_ptr<SdlSession> session_;  // first made, last gone
     SdlCanvas canvas_;
@@ -200,6 +203,7 @@ private:
     TwisterRandom random_;
     std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
     std::function<std::unique_ptr<ScreenReader>(SDL_Window*)> reader_factory_;
+    std::function<bool()> reader_probe_;
     std::unique_ptr<MediaChannels> media_;
     std::unique_ptr<SoundBuffers> sounds_;
 };
