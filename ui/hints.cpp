@@ -62,7 +62,7 @@ void sayhinttab(Game& g, int next) {
         ++m;
         if (m > 3 || (m == 3 && g.speech.jawsavailable != 1)) m = 0;
     }
-    sayhint(g, std::string("Speech goes to ") + modewhere(next) + " now.  To come back to the voice, press Tab " +
+    sayhint(g, std::string("Speech moves to ") + modewhere(next) + ".  To come back to the voice, press Tab " +
                    std::to_string(presses) + (presses == 1 ? " time." : " times."));
 }
 

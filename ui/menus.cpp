@@ -230,6 +230,7 @@ void menukey(Game& g, const Event& key) {
         const bool report = m.currentmenu == menu::totalreport;
         closemenus(g);
         sayit(g, report ? "Report closed" : "Menu closed");
+        saywherenow(g);
         return;
     }
     static const struct {

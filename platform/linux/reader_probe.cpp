@@ -69,20 +69,23 @@ std::string first_line_of(const std::vector<std::string>& command, int bound_ms)
     close(out[1]);
     std::string text;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
-    bool done = false;
-    while (!done && text.size() < kMostRead && text.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    };
+    // Everything it writes, up to its end or the bound; only the first line counts.
+    while (text.size() < kMostRead && left() > 0) {
         pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        if (poll(&p, 1, static_cast<int>(left())) <= 0) break;
         char buf[256];
         const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) done = true;
-        else text.append(buf, static_cast<std::size_t>(n));
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
     }
     close(out[0]);
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && left() > 0) usleep(2000);
+    if (ended != child) {
         kill(child, SIGKILL);  // it had its time
         waitpid(child, &status, 0);
         return {};
