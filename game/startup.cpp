@@ -165,7 +165,7 @@ private:
     void welcome() {
         log("First chat test");
         sayit(g, "Welcome to Grindlemoor, version (" + g.shell.version + "), by Tolvane");
-        if (g.speech.alsovoice) sayqueued(g, kUnheard);
+        if (g.speech.alsovoice) sayonvoice(g, kUnheard);  // the title keeps the welcome
         sayhintwelcome(g);
         // What start-up gave the voice (its rate, its volume, the welcome) has been taken, or the voice failed.
         dropvoiceunlessanswered();

@@ -130,8 +130,9 @@ void sayunrecorded(Game& g, const std::string& text);
 // A hint, said only while hints are on: kept in the history like any message, but queued behind what
 // the voice is still saying rather than cutting it off, so the text it follows is heard whole.
 void sayhint(Game& g, const std::string& text);
-// As sayit, but queued behind what the voice is still saying (sayhint without the hints' switch).
-void sayqueued(Game& g, const std::string& text);
+// Through the voice alone, whatever the speech mode, queued behind what it is still saying, and kept
+// in the history: for what concerns the voice itself.
+void sayonvoice(Game& g, const std::string& text);
 // Silences the voice at once (lone Ctrl); a screen reader has its own key for this.
 void stopspeech(Game& g);
 inline constexpr size_t kHistoryLength = 100;

@@ -93,13 +93,15 @@ void sayit(Game& g, const std::string& tempm) {
 
 void sayunrecorded(Game& g, const std::string& message) { deliver(g, message, true); }
 
-void sayqueued(Game& g, const std::string& text) {
+void sayhint(Game& g, const std::string& text) {
+    if (!g.speech.hints) return;
     remember(g, text);
     deliver(g, text, false);
 }
 
-void sayhint(Game& g, const std::string& text) {
-    if (g.speech.hints) sayqueued(g, text);
+void sayonvoice(Game& g, const std::string& text) {
+    remember(g, text);
+    voice_speaks(g, std::string(cuttext(text, kMaxSpokenBytes)), false);
 }
 
 void stopspeech(Game& g) {

@@ -292,9 +292,10 @@ TEST(Startup, AnInstalledGameWritesOnlyInThePlayersFolder) {
 // would start in silence: the voice speaks as well and says once why, hints or no hints; Tab back to
 // the voice ends it. With a screen reader running, or the voice saved, nothing changes.
 TEST(Startup, ASavedModeNoOneWouldHearIsBackedByTheVoice) {
-    const std::string reason =
-        "No screen reader seems to be running, so the voice speaks as well.  Tab changes the speech mode.";
-    const std::string why = "say queued: " + reason;
+    // The reason concerns the voice: it alone says it, and the title keeps the welcome.
+    const std::string why =
+        "say queued: No screen reader seems to be running, so the voice speaks as well.  Tab changes the speech "
+        "mode.";
     struct Case {
         const char* what;
         const char* progress;
@@ -303,13 +304,13 @@ TEST(Startup, ASavedModeNoOneWouldHearIsBackedByTheVoice) {
     };
     const Case cases[] = {
         {"caption mode, no screen reader", " 1 \r\n 7 \r\n", false, false, false,
-         {"title: " + kWelcome, "say: " + kWelcome, "title: " + reason, why}},
+         {"title: " + kWelcome, "say: " + kWelcome, why}},
         {"title and chord, no screen reader", " 2 \r\n 7 \r\n", false, false, false,
-         {"title: " + kWelcome, "say: " + kWelcome, "title: " + reason, why}},
+         {"title: " + kWelcome, "say: " + kWelcome, why}},
         {"the reader's interface, but no reader running", " 3 \r\n 7 \r\n", false, true, false,
-         {"reader: " + kWelcome, "say: " + kWelcome, "reader: " + reason, why}},
+         {"reader: " + kWelcome, "say: " + kWelcome, why}},
         {"with hints the welcome's hint follows on both", " 1 \r\n 7 \r\n", false, false, true,
-         {"title: " + kWelcome, "say: " + kWelcome, "title: " + reason, why,
+         {"title: " + kWelcome, "say: " + kWelcome, why,
           "title: Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter "
           "chooses.  F12 opens the options.",
           "say queued: Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter "
