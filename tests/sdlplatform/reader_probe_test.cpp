@@ -1,6 +1,25 @@
-// How the Linux platform tells whether a screen reader runs: the desktop's setting, read from a child
-// process that gets a bounded time, and Orca among the processes.
-#ifndef _WIN32
+// How the platform tells whether a screen reader runs. Linux: the desktop's setting, read from a child
+// process that gets a bounded time, and Orca among the processes. Windows: the system's flag.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include "platform/windows/speech.h"
+
+namespace gm::test {
+namespace {
+
+// The flag is the system's (wine's under test): set for the test and put back after it.
+TEST(ReaderProbe, TheSystemsScreenReaderFlagIsRead) {
+    BOOL before = FALSE;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETSCREENREADER, 0, &before, 0));
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_SETSCREENREADER, TRUE, nullptr, 0));
+    EXPECT_TRUE(windows_screen_reader_running());
+    ::SystemParametersInfoW(SPI_SETSCREENREADER, before, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace gm::test
+#else
 #include "platform/linux/reader_probe.h"
 
 #include <gtest/gtest.h>
