@@ -14,7 +14,7 @@ inline constexpr int kWavSlots = 101;  // WAV slots 0..100
 
 // The loudness options.ini gives the effects and the music until the player sets it: low enough under
 // the voice that every word stays clear (see the README for the measured levels).
-inline constexpr int kDefaultEffectsVolume = 50, kDefaultMusicVolume = 30;
+inline constexpr int kDefaultEffectsVolume = 30, kDefaultMusicVolume = 20;
 
 struct AudioState {
     int soundchannel = 0;  // the effect channel quicksound used last

@@ -59,7 +59,8 @@ void chooserwalk(Game& g, int step) {
 
 void chooserends(Game& g, bool last) {
     auto& c = g.menu.chooser;
-    if (!c.files.empty()) c.index = last ? 0 : static_cast<int>(c.files.size()) - 1;  // one step short of the end
+    // One step round the list from the other end lands on this one, spoken as a walk speaks it.
+    if (!c.files.empty()) c.index = last ? 0 : static_cast<int>(c.files.size()) - 1;
     chooserwalk(g, last ? -1 : 1);
 }
 

@@ -60,7 +60,8 @@ std::string placename(Place place);
 bool actsnow(const KeyEntry& k, const Game& g);
 // Whether the place is one of the lists laid over the others (their own keys come first there).
 bool overlayplace(Place place);
-// A modifier pressed alone starts a combination; it is never a command.
+// Shift or Alt pressed alone starts a combination; it is never a command. (Control alone is one: it
+// stops speech.)
 bool lonemodifier(int keycode);
 
 // The spoken help line of an entry: "Shift+Enter: end your turn."

@@ -65,21 +65,23 @@ TEST(Options, TheFileKeepsUnknownLinesAndMendsDamagedValues) {
         const char* file;
         bool hints;
         int effects, music, voice;
-        const char* after;  // the file after one change (F8, effects louder)
+        std::string after;  // the file after one change (F8, effects louder)
     };
+    const std::string music = std::to_string(kDefaultMusicVolume);
+    const std::string effectsup = std::to_string(kDefaultEffectsVolume + 10);
     const Case cases[] = {
         {"every row", "hints=off\r\neffects=40\r\nmusic=20\r\nvoicevolume=70\r\n", false, 40, 20, 70,
          "hints=off\r\neffects=50\r\nmusic=20\r\nvoicevolume=70\r\n"},
         {"unknown lines and comments stay", "# mine\r\nvoice=Anna\r\nEffects = 30\r\n\r\nlater=1\r\n", true, 30,
          kDefaultMusicVolume, 100,
-         "# mine\r\nvoice=Anna\r\neffects=40\r\n\r\nlater=1\r\nhints=on\r\nmusic=30\r\nvoicevolume=100\r\n"},
+         "# mine\r\nvoice=Anna\r\neffects=40\r\n\r\nlater=1\r\nhints=on\r\nmusic=" + music + "\r\nvoicevolume=100\r\n"},
         {"damaged values fall back to their defaults", "hints=maybe\r\neffects=loud\r\nmusic=170\r\nvoicevolume=-5\r\n",
          true, kDefaultEffectsVolume, kDefaultMusicVolume, 100,
-         "hints=on\r\neffects=60\r\nmusic=30\r\nvoicevolume=100\r\n"},
+         "hints=on\r\neffects=" + effectsup + "\r\nmusic=" + music + "\r\nvoicevolume=100\r\n"},
         {"a row named twice: the last one counts, one is kept", "effects=10\r\neffects=20\r\nHINTS=OFF\r\n", false, 20,
-         kDefaultMusicVolume, 100, "effects=30\r\nhints=off\r\nmusic=30\r\nvoicevolume=100\r\n"},
+         kDefaultMusicVolume, 100, "effects=30\r\nhints=off\r\nmusic=" + music + "\r\nvoicevolume=100\r\n"},
         {"an empty file", "", true, kDefaultEffectsVolume, kDefaultMusicVolume, 100,
-         "hints=on\r\neffects=60\r\nmusic=30\r\nvoicevolume=100\r\n"},
+         "hints=on\r\neffects=" + effectsup + "\r\nmusic=" + music + "\r\nvoicevolume=100\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
