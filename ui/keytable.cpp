@@ -324,7 +324,9 @@ std::string helpline(const KeyEntry& k) { return std::string(k.name) + ": " + k.
 
 std::string keytablemarkdown() {
     static const std::pair<Place, const char*> kPlaces[] = {
-        {Place::global, "Everywhere (also in menus, the store, reports, the file chooser and message boxes)"},
+        {Place::global,
+         "Everywhere (also in menus, the store, reports, the file chooser, message boxes, the help, the sound "
+         "gallery and the options, where their own keys come first)"},
         {Place::battlefield, "Battlefield"},
         {Place::mainmenu, "Main menu"},
         {Place::missions, "Mission menu"},
