@@ -74,44 +74,8 @@ void remember(Game& g, const std::string& text) {
     while (h.size() > kHistoryLength) h.pop_front();
 }
 
-}  // namespace
-
-static void deliver(Game& g, const std::string& message, bool purge);
-
-std::string_view cuttext(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = limit;
-    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
-    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
-    return text.substr(0, end);
-}
-
-void sayit(Game& g, const std::string& tempm) {
-    remember(g, tempm);
-    sayunrecorded(g, tempm);
-}
-
-void sayunrecorded(Game& g, const std::string& message) { deliver(g, message, true); }
-
-void sayhint(Game& g, const std::string& text) {
-    if (!g.speech.hints) return;
-    remember(g, text);
-    deliver(g, text, false);
-}
-
-void sayonvoice(Game& g, const std::string& text) {
-    remember(g, text);
-    voice_speaks(g, std::string(cuttext(text, kMaxSpokenBytes)), false);
-}
-
-void stopspeech(Game& g) {
-    quietly([&] {
-        if (g.speech.sapivoice) g.speech.sapivoice->stop();
-    });
-}
-
 // Every text goes out from here, cut to what the title, the voice and a screen reader all take.
-static void deliver(Game& g, const std::string& message, bool purge) {
+void deliver(Game& g, const std::string& message, bool purge) {
     std::string cut;
     if (message.size() > kMaxSpokenBytes) cut = cuttext(message, kMaxSpokenBytes);
     const std::string& tempm = cut.empty() ? message : cut;
@@ -144,6 +108,40 @@ static void deliver(Game& g, const std::string& message, bool purge) {
             break;
     }
     if (g.speech.alsovoice && g.speech.speechmode != 0) voice_speaks(g, tempm, purge);
+}
+
+}  // namespace
+
+std::string_view cuttext(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
+    return text.substr(0, end);
+}
+
+void sayit(Game& g, const std::string& tempm) {
+    remember(g, tempm);
+    sayunrecorded(g, tempm);
+}
+
+void sayunrecorded(Game& g, const std::string& message) { deliver(g, message, true); }
+
+void sayhint(Game& g, const std::string& text) {
+    if (!g.speech.hints) return;
+    remember(g, text);
+    deliver(g, text, false);
+}
+
+void sayonvoice(Game& g, const std::string& text) {
+    remember(g, text);
+    voice_speaks(g, std::string(cuttext(text, kMaxSpokenBytes)), false);
+}
+
+void stopspeech(Game& g) {
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->stop();
+    });
 }
 
 void loadjaws(Game& g) {

@@ -154,8 +154,6 @@ std::string listwhere(const Game& g) {
     return place + "  " + o.lines[o.index] + "  " + std::to_string(o.index + 1) + " of " + std::to_string(n) + ".";
 }
 
-void stopvoice(Game& g) { stopspeech(g); }
-
 void closehelp(Game& g) {
     g.menu.overlay = ListOverlay{};
     sayunrecorded(g, "Help closed.");

@@ -31,7 +31,7 @@ const KeyEntry kKeys[] = {
     // Everywhere, before the place's own keys.
     {P::global, vk::tab, any, "Tab", "change the speech mode", once, [](Game& g, const Event&) { nextspeechmode(g); }},
     {P::global, vk::control, any, "Control", "stop speech: silence what the voice is saying", once,
-     [](Game& g, const Event&) { stopvoice(g); }},
+     [](Game& g, const Event&) { stopspeech(g); }},
     {P::global, vk::plus, any, "Plus", "raise the voice rate", again, [](Game& g, const Event&) { raiserate(g); }},
     {P::global, vk::numpad_plus, any, "Keypad plus", "raise the voice rate", again,
      [](Game& g, const Event&) { raiserate(g); }},

@@ -66,7 +66,6 @@ void opengallery(Game& g);
 void gallerywalk(Game& g, int keycode);
 void galleryplay(Game& g);
 void closegallery(Game& g);
-void stopvoice(Game& g);
 std::string listwhere(const Game& g);
 
 // The options (options.cpp).
