@@ -12,6 +12,10 @@ struct Game;
 inline constexpr int kChannels = 101;  // MP3 channels 0..100
 inline constexpr int kWavSlots = 101;  // WAV slots 0..100
 
+// The loudness options.ini gives the effects and the music until the player sets it: low enough under
+// the voice that every word stays clear (see the README for the measured levels).
+inline constexpr int kDefaultEffectsVolume = 30, kDefaultMusicVolume = 20;
+
 struct AudioState {
     int soundchannel = 0;  // the effect channel quicksound used last
     std::array<std::string, kWavSlots> wavfile;
@@ -29,10 +33,12 @@ void quicksound(Game& g, const std::string& tempm);
 // Restarts the selected mission's music when it has run out (the Timer1 tick).
 void timer1(Game& g);
 
-// The loudness of the effects and of the music, 0..100 percent, kept in their own settings file.
-void loadvolumes(Game& g);  // a missing or damaged file leaves both at 100
-bool savevolumes(Game& g);
+// The loudness of the effects and of the music, 0..100 percent (kept in options.ini by the options).
+// The volume.ini of earlier versions: true when it gave both values; a missing or damaged file leaves
+// both as they are.
+bool loadvolumes(Game& g);
 void applyvolumes(Game& g);
+// A step of one volume, given to the sound and spoken; the caller keeps it.
 void changevolume(Game& g, bool music, int step);
 void wavinit(Game& g, int device);
 void playwav(Game& g, const std::string& file);

@@ -1,4 +1,5 @@
-// The loudness of the effects and of the music: changed by the function keys, kept in volume.ini.
+// The loudness of the effects and of the music: changed by the function keys and the options (kept in
+// options.ini), read once from the volume.ini of earlier versions.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -13,9 +14,8 @@ namespace gm {
 
 namespace {
 
-// Beside progress.ini, which stays the two lines it has always been.
+// Earlier versions kept the two volumes here, beside progress.ini.
 constexpr const char* kVolumes = "\\volume.ini";
-constexpr const char* kVolumesNew = "\\volume.ini.new";
 constexpr int kMusicChannel = 0, kLastChannel = 100;
 
 std::optional<int> percent(const std::string& line) {
@@ -28,31 +28,20 @@ std::optional<int> percent(const std::string& line) {
 
 }  // namespace
 
-void loadvolumes(Game& g) {
-    g.audio.effectsvolume = g.audio.musicvolume = 100;
+bool loadvolumes(Game& g) {
     std::optional<std::vector<std::string>> lines;
     quietly([&] {
         Files& f = g.p.files();
         const std::string path = writablepath(g, kVolumes);
         if (f.exists(path)) lines = f.read_lines(path);
     });
-    // A damaged file is as good as none: the defaults, both values together.
-    if (!lines || lines->size() < 2) return;
+    // A damaged file is as good as none: both values together, or neither.
+    if (!lines || lines->size() < 2) return false;
     auto effects = percent((*lines)[0]), music = percent((*lines)[1]);
-    if (!effects || !music) return;
+    if (!effects || !music) return false;
     g.audio.effectsvolume = *effects;
     g.audio.musicvolume = *music;
-}
-
-bool savevolumes(Game& g) {
-    Files& f = g.p.files();
-    const std::string fresh = writablepath(g, kVolumesNew);
-    // Written beside the old file and moved over it, as progress.ini is.
-    if (f.write_lines(fresh, {dataline(g.audio.effectsvolume), dataline(g.audio.musicvolume)}) &&
-        f.rename_file(fresh, writablepath(g, kVolumes)))
-        return true;
-    f.remove_file(fresh);
-    return false;
+    return true;
 }
 
 void applyvolumes(Game& g) {
@@ -68,7 +57,6 @@ void changevolume(Game& g, bool music, int step) {
     int& v = music ? g.audio.musicvolume : g.audio.effectsvolume;
     v = std::clamp(v + step, 0, 100);
     applyvolumes(g);
-    quietly([&] { savevolumes(g); });  // a file that cannot be written changes nothing here
     sayit(g, std::string(music ? "Music" : "Effects") + " volume " + std::to_string(v) + " percent.");
 }
 

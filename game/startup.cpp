@@ -11,6 +11,7 @@
 #include "shell/guard.h"
 #include "shell/shell.h"
 #include "ui/ui.h"
+#include "ui/ui_parts.h"
 
 namespace gm {
 
@@ -20,6 +21,8 @@ constexpr const char* kLog = "\\debuglog.txt";
 constexpr const char* kNoVoice = "The speech voice is not available.";
 constexpr const char* kClosedFirst = "The game was closed before the speech voice answered.";
 constexpr int kVoicePollMs = 2;  // how often a voice that is coming up is asked again
+constexpr const char* kUnheard =
+    "No screen reader seems to be running, so the voice speaks as well.  Tab changes the speech mode.";
 
 class Startup {
 public:
@@ -99,8 +102,9 @@ private:
         wavinit(g, g.shell.founddevice);  // reports its own failures in its own boxes
         log("Device created");
     }
-    void volumes() {
-        loadvolumes(g);
+    // options.ini: hints and the volumes (those of an older volume.ini when it is not there yet).
+    void options() {
+        loadoptions(g);
         applyvolumes(g);
     }
     void createvoice() {
@@ -138,8 +142,7 @@ private:
         g.speech.jawsavailable = 0;
         g.speech.sapirate = 7;
         voice().set_rate(g.speech.sapirate);
-        g.speech.sapivolume = 100;
-        voice().set_volume(g.speech.sapivolume);
+        voice().set_volume(g.speech.sapivolume);  // 100 unless the options say otherwise
     }
     void findreader() {
         log("Looking for JAWS support");
@@ -153,9 +156,19 @@ private:
         voice().set_rate(g.speech.sapirate);  // a rate the voice refuses leaves it at its last one
         log("Loaded.");
     }
+    // A saved mode that speaks to the title or a screen reader, with no screen reader there to hear it,
+    // would make the start silent: the voice speaks as well until the player is back on it.
+    void heardcheck() {
+        const int mode = g.speech.speechmode;
+        if (mode < 1 || mode > 3 || !g.speech.sapivoice || g.p.screen_reader_running()) return;
+        g.speech.alsovoice = true;
+        log("No screen reader found: the voice speaks as well.");
+    }
     void welcome() {
         log("First chat test");
         sayit(g, "Welcome to Grindlemoor, version (" + g.shell.version + "), by Tolvane");
+        if (g.speech.alsovoice) sayonvoice(g, kUnheard);  // the title keeps the welcome
+        sayhintwelcome(g);
         // What start-up gave the voice (its rate, its volume, the welcome) has been taken, or the voice failed.
         dropvoiceunlessanswered();
     }
@@ -193,11 +206,12 @@ private:
         &Startup::listdevices,    // 9
         &Startup::choosedevice,   // 10
         &Startup::opendevice,     // 11
-        &Startup::volumes,        // 11a: the settings file of the effects and the music
+        &Startup::options,        // 11a: options.ini, with the volumes of the effects and the music
         &Startup::createvoice,    // 12
         &Startup::voicedefaults,  // 13
         &Startup::findreader,     // 14
         &Startup::loadsettings,   // 15
+        &Startup::heardcheck,     // 15a: a saved mode nobody would hear
         &Startup::welcome,        // 16
         &Startup::placecursor,    // 17
         &Startup::defaultmap,     // 18

@@ -41,7 +41,7 @@ Game::Game(Platform& platform)
       screen(parts_->screen) {
     // The shell waits for and sorts the events; what a key, a paint and the time between events do is
     // the game's: the key table, the picture and the music loop.
-    shell.handlers = {form_keydown, drawscreen, tick, repaint};
+    shell.handlers = {form_keydown, drawscreen, tick, repaint, saywherenow};
 }
 
 Game::~Game() = default;

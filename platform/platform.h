@@ -19,7 +19,7 @@ namespace vk {
 inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, alt = 18, escape = 27, space = 32;
 inline constexpr int end = 35, home = 36, left = 37, up = 38, right = 39, down = 40, del = 46;
 inline constexpr int f1 = 112, f2 = 113, f3 = 114, f4 = 115, f5 = 116, f6 = 117, f7 = 118, f8 = 119, f9 = 120,
-                     f10 = 121, f11 = 122;
+                     f10 = 121, f11 = 122, f12 = 123;
 inline constexpr int numpad_plus = 107, numpad_minus = 109, plus = 187, minus = 189;
 }  // namespace vk
 // Modifier mask carried with each key-down.
@@ -161,6 +161,8 @@ public:
     virtual bool set_rate(int rate) = 0;      // -10..10; anything else is refused and the old rate stays
     virtual bool set_volume(int volume) = 0;  // 0..100
     virtual bool speak(const std::string& utf8, bool purge) = 0;  // purge: drops what is still to be said
+    // Silences what is being said and drops what is still to be said.
+    virtual bool stop() { return speak("", true); }
     // Busy lasts a few seconds at most; on failed, `reason` says why, for the player.
     virtual State state(std::string& reason) {
         reason.clear();
@@ -225,6 +227,10 @@ public:
     // Whether injected keys can reach a screen reader that listens to the keyboard (speech mode 2's
     // read-title chord). A browser page cannot send keys to anything outside it.
     virtual bool sends_read_title_chord() { return true; }
+    // Whether a screen reader is running now, as far as the system tells (a desktop setting, a known
+    // reader's process). Answers within a second or so; a platform that cannot tell says yes, so
+    // that the player's own choice of speech stands.
+    virtual bool screen_reader_running() { return true; }
 };
 
 }  // namespace gm

@@ -21,6 +21,8 @@ struct BackEnds {
     std::function<std::unique_ptr<Voice>(std::string& error)> voice;
     // A screen reader's interface (speech mode 3), speaking about the given window; null when none answers.
     std::function<std::unique_ptr<ScreenReader>(SDL_Window* window)> screen_reader;
+    // Whether a screen reader is running (platform/<system>/reader_probe.cpp); empty: taken as yes.
+    std::function<bool()> screen_reader_running;
     // Sends a key as the keyboard would, to whatever listens to the keyboard; empty: into our own queue.
     std::function<void(int keycode, bool down)> send_key;
     // Where the content is read and the files are written; left empty, everything is beside the executable.

@@ -140,6 +140,8 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     --g.shell.msgbox_depth;
     quietly([&] { drawscreen(g); });  // what the box covered
     drawmsgbox(g);                    // an outer box still waiting
+    if (g.shell.boxes.empty() && g.shell.handlers.boxclosed && !g.shell.quitting)
+        quietly([&] { g.shell.handlers.boxclosed(g); });
 }
 
 }  // namespace gm

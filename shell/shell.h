@@ -28,6 +28,12 @@ struct SpeechState {
     std::deque<std::string> history;  // the last messages said, oldest first
     int historyat = -1;               // the message walked to with F3 and F4, -1 while not walking
     bool titlefallback = false;       // the voice stopped answering, so its texts are shown in the title too
+    // Spoken guidance beyond the game's own texts (options.ini, on unless the player turned it off).
+    // Off until the options are read, so that a game made without start-up says the bare texts.
+    bool hints = false;
+    // The saved speech mode reaches no one (no screen reader runs): the voice speaks every text as
+    // well, until the player is back on the voice.
+    bool alsovoice = false;
 };
 
 // A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.
@@ -55,6 +61,7 @@ struct EventHandlers {
     void (*paint)(Game&) = nullptr;              // the window asks for the picture again
     void (*tick)(Game&) = nullptr;               // after every event
     bool (*draw)(Game&) = nullptr;               // brings the picture up to date; true when it drew
+    void (*boxclosed)(Game&) = nullptr;          // the last open message box was answered
 };
 
 struct ShellState {
@@ -125,6 +132,14 @@ std::string_view cuttext(std::string_view text, std::size_t limit);
 void sayit(Game& g, const std::string& tempm);
 // Says a text without keeping it in the history of messages (the history walked, help lines).
 void sayunrecorded(Game& g, const std::string& text);
+// A hint, said only while hints are on: kept in the history like any message, but queued behind what
+// the voice is still saying rather than cutting it off, so the text it follows is heard whole.
+void sayhint(Game& g, const std::string& text);
+// Through the voice alone, whatever the speech mode, queued behind what it is still saying, and kept
+// in the history: for what concerns the voice itself.
+void sayonvoice(Game& g, const std::string& text);
+// Silences the voice at once (lone Ctrl); a screen reader has its own key for this.
+void stopspeech(Game& g);
 inline constexpr size_t kHistoryLength = 100;
 
 void loadjaws(Game& g);  // looks for the screen reader's own interface (jawsapi) and notes whether it speaks

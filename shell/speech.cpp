@@ -40,16 +40,18 @@ void title_shows(Game& g, const std::string& tempm) {
 // texts are also shown in the title, where a screen reader or a sighted helper finds them, and the
 // title is given back once the voice answers. Either happens before the key's held-back work (a sound
 // to decode, the turn), which would otherwise keep a player without a voice waiting for the text.
-void voice_speaks(Game& g, const std::string& tempm) {
+// The title stands in only where it is not the chosen way already (`titleback` false: a voice that
+// backs the title or a screen reader).
+void voice_speaks(Game& g, const std::string& tempm, bool purge = true, bool titleback = true) {
     speaking(g);
     quietly([&] {
-        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
+        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, purge);  // purge cuts off the message still playing
     });
-    if (voice_failed(g)) {
+    if (titleback && voice_failed(g)) {
         title_shows(g, tempm);
         g.speech.titlefallback = true;
     } else {
-        if (g.speech.titlefallback) {
+        if (titleback && g.speech.titlefallback) {
             g.speech.titlefallback = false;
             quietly([&] { g.p.window().set_title(form_title(g)); });
         }
@@ -87,29 +89,14 @@ void remember(Game& g, const std::string& text) {
     while (h.size() > kHistoryLength) h.pop_front();
 }
 
-}  // namespace
-
-std::string_view cuttext(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = limit;
-    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
-    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
-    return text.substr(0, end);
-}
-
-void sayit(Game& g, const std::string& tempm) {
-    remember(g, tempm);
-    sayunrecorded(g, tempm);
-}
-
 // Every text goes out from here, cut to what the title, the voice and a screen reader all take.
-void sayunrecorded(Game& g, const std::string& message) {
+void deliver(Game& g, const std::string& message, bool purge) {
     std::string cut;
     if (message.size() > kMaxSpokenBytes) cut = cuttext(message, kMaxSpokenBytes);
     const std::string& tempm = cut.empty() ? message : cut;
     switch (g.speech.speechmode) {
         case 0:
-            voice_speaks(g, tempm);
+            voice_speaks(g, tempm, purge);
             break;
         case 1:
             title_shows(g, tempm);
@@ -125,6 +112,41 @@ void sayunrecorded(Game& g, const std::string& message) {
             spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
             break;
     }
+    if (g.speech.alsovoice && g.speech.speechmode != 0) voice_speaks(g, tempm, purge, false);
+}
+
+}  // namespace
+
+std::string_view cuttext(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
+    return text.substr(0, end);
+}
+
+void sayit(Game& g, const std::string& tempm) {
+    remember(g, tempm);
+    sayunrecorded(g, tempm);
+}
+
+void sayunrecorded(Game& g, const std::string& message) { deliver(g, message, true); }
+
+void sayhint(Game& g, const std::string& text) {
+    if (!g.speech.hints) return;
+    remember(g, text);
+    deliver(g, text, false);
+}
+
+void sayonvoice(Game& g, const std::string& text) {
+    remember(g, text);
+    voice_speaks(g, std::string(cuttext(text, kMaxSpokenBytes)), false);
+}
+
+void stopspeech(Game& g) {
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->stop();
+    });
 }
 
 void loadjaws(Game& g) {

@@ -57,6 +57,13 @@ void chooserwalk(Game& g, int step) {
     sayit(g, c.name);
 }
 
+void chooserends(Game& g, bool last) {
+    auto& c = g.menu.chooser;
+    // One step round the list from the other end lands on this one, spoken as a walk speaks it.
+    if (!c.files.empty()) c.index = last ? 0 : static_cast<int>(c.files.size()) - 1;
+    chooserwalk(g, last ? -1 : 1);
+}
+
 namespace {
 
 void typechar(Game& g, const std::string& ch) {

@@ -52,13 +52,14 @@ std::string count(int n, const char* one, const char* many) { return std::to_str
 
 // ---- where am I
 
-std::string fieldwhere(const Game& g) {
+std::string fieldwhere(Game& g) {
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
     std::string text =
         pathlabel(g, path) + ", spot " + std::to_string(spot) + ", turn " + std::to_string(g.bf.turn) + ".";
     if (!onfield(path, spot)) return text;
     if (path <= kMaxSpots && spot == g.bf.pathspots[path]) text += "  Invaders enter here.";
     if (spot == g.bf.maxspots) return text + "  You may not place defenders on this location.";
+    if (g.bf.occupant[path][spot] > 0) return text + occupantline(g, path, spot);  // as the arrows tell it
     const std::string yields =
         yieldsentence({g.bf.fluffytile[path][spot], g.bf.confusiontile[path][spot], g.bf.angertile[path][spot]});
     return text + (yields.empty() ? "  Defending this location produces nothing."
@@ -103,6 +104,14 @@ constexpr Family kFamilies[] = {
     {cue::move, &UnitType::movesounds, "moves"},
 };
 
+Event key_of(const KeyEntry& k) {
+    Event e;
+    e.kind = EventKind::key;
+    e.keycode = k.keycode;
+    e.shift = k.mods == kAnyMods ? 0 : k.mods;
+    return e;
+}
+
 bool iswav(const std::string& path) {
     if (path.size() < 4) return false;
     std::string end = path.substr(path.size() - 4);
@@ -117,10 +126,15 @@ bool iswav(const std::string& path) {
 void openhelp(Game& g) {
     const Place place = currentplace(g);
     std::vector<std::string> lines;
+    // Only what acts here and now: no "close the current game" while none is open.
     for (const KeyEntry& k : keytable())
-        if (k.place == place) lines.push_back(helpline(k));
+        if (k.place == place && actsnow(k, g)) lines.push_back(helpline(k));
     for (const KeyEntry& k : keytable())
-        if (k.place == Place::global && k.except != place) lines.push_back(helpline(k));
+        if (k.place == Place::global && k.except != place && actsnow(k, g)) {
+            // In a list laid over the game its own key comes first (F1 leaves the help).
+            if (overlayplace(place) && findkey(place, key_of(k)) != nullptr) continue;
+            lines.push_back(helpline(k));
+        }
     const int n = static_cast<int>(lines.size());
     openlist(g, overlay::help, std::move(lines), {});
     // Help says nothing into the history: F2 afterwards repeats what the game said last.
@@ -130,9 +144,20 @@ void openhelp(Game& g) {
 
 void helpwalk(Game& g, int keycode) { walklist(g, keycode); }
 
+// Where the walk of the help or the gallery stands: "Help.  F2: say the last message again.  3 of 27."
+std::string listwhere(const Game& g) {
+    const auto& o = g.menu.overlay;
+    const int n = static_cast<int>(o.lines.size());
+    const std::string place = o.kind == overlay::help ? "Help." : "Sound gallery.";
+    if (o.index < 0 || o.index >= n)
+        return place + "  Nothing chosen yet, " + std::to_string(n) + (n == 1 ? " item." : " items.");
+    return place + "  " + o.lines[o.index] + "  " + std::to_string(o.index + 1) + " of " + std::to_string(n) + ".";
+}
+
 void closehelp(Game& g) {
     g.menu.overlay = ListOverlay{};
     sayunrecorded(g, "Help closed.");
+    saywherenow(g);
 }
 
 // ---- the last messages
@@ -169,9 +194,14 @@ void whereami(Game& g) {
         case Place::msgbox:
             sayit(g, placename(place) + "  " + g.shell.boxes.back().text);
             return;
-        case Place::global:
         case Place::help:
         case Place::gallery:
+            sayunrecorded(g, listwhere(g));
+            return;
+        case Place::options:
+            sayunrecorded(g, "Options.  " + optionswhere(g));
+            return;
+        case Place::global:
             return;
         default:
             sayit(g, placename(place) + "  " + menuwhere(g));
@@ -185,26 +215,31 @@ void threats(Game& g) {
     }
     const auto& bf = g.bf;
     struct Nearest {
-        int spot, path;
+        int spot, path, count;
     };
     std::vector<Nearest> nearest;
     const int paths = std::clamp(bf.pathcount, 0, std::min(kMaxPaths, kMaxSpots));
     const int spots = std::clamp(bf.maxspots, 0, kMaxSpots);
-    for (int p = 1; p <= paths; ++p)
+    for (int p = 1; p <= paths; ++p) {
+        int first = 0, count = 0;
         for (int s = 1; s <= spots; ++s)
             if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] != 0 && unitref(g, bf.occupant[p][s])) {
-                nearest.push_back({s, p});
-                break;
+                if (!first) first = s;
+                ++count;
             }
+        if (first) nearest.push_back({first, p, count});
+    }
     std::stable_sort(nearest.begin(), nearest.end(),
                      [](const Nearest& a, const Nearest& b) { return a.spot < b.spot; });
     std::string text;
-    for (const auto& [s, p] : nearest) {
+    for (const auto& [s, p, many] : nearest) {
         const UnitType& u = *unitref(g, bf.occupant[p][s]);
         if (!text.empty()) text += "  ";
         text += pathlabel(g, p) + ": " + u.name + " at spot " + std::to_string(s) + ", " +
                 numtext(bf.occupanthealth[p][s]) + " of " + std::to_string(u.health) + " health, " +
-                count(s, "spot", "spots") + " from your base.";
+                count(s, "spot", "spots") + " from your base";
+        // The nearest alone needs no count; behind it, how many stand on the path in all.
+        text += many > 1 ? ", " + std::to_string(many) + " invaders on this path." : std::string(".");
     }
     if (text.empty()) text = "No invaders on the field.";
     const double coming = static_cast<double>(bf.List3.size()) + std::max(bf.enemiesleft, 0.0);
@@ -256,6 +291,7 @@ void galleryplay(Game& g) {
 void closegallery(Game& g) {
     g.menu.overlay = ListOverlay{};
     sayunrecorded(g, "Sound gallery closed.");
+    saywherenow(g);
 }
 
 }  // namespace gm

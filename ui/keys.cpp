@@ -69,6 +69,7 @@ void finishturn(Game& g) {
     g.menu.menuchoice = 0;
     playwav(g, contentpath(g, cue::openreport));
     sayit(g, "Battle report");
+    sayreportsize(g, false);  // the turn has been resolved once "Battle report" went out
 }
 
 void opentotalreport(Game& g) {
@@ -80,6 +81,7 @@ void opentotalreport(Game& g) {
         if (lines[i] == start) g.menu.menuchoice = static_cast<int>(i);
     playwav(g, contentpath(g, cue::openreport));
     sayit(g, "Total battle report");
+    sayreportsize(g, true);
 }
 
 namespace {
@@ -126,9 +128,7 @@ void hire(Game& g) {
     sayit(g, "Hire a new defender");
 }
 
-namespace {
-
-std::string occupanttext(Game& g, int path, int spot) {
+std::string occupantline(Game& g, int path, int spot) {
     const int t = g.bf.occupant[path][spot];
     const UnitType* u = unitref(g, t);
     if (!u) return "";
@@ -142,6 +142,8 @@ std::string occupanttext(Game& g, int path, int spot) {
     afterspeech(g, [&g, sound] { quicksound(g, sound); });
     return text;
 }
+
+namespace {
 
 std::string emptyspottext(const Game& g, int path, int spot) {
     std::string text;
@@ -158,7 +160,7 @@ void describespot(Game& g) {
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
     std::string text = pathlabel(g, path) + ", spot " + std::to_string(spot) + ".";
     if (onfield(path, spot))
-        text += g.bf.occupant[path][spot] > 0 ? occupanttext(g, path, spot) : emptyspottext(g, path, spot);
+        text += g.bf.occupant[path][spot] > 0 ? occupantline(g, path, spot) : emptyspottext(g, path, spot);
     sayit(g, text);
 }
 
@@ -179,6 +181,41 @@ void movecursor(Game& g, int keycode) {
     drawtile(g, oldspot, oldpath);
     drawtile(g, c.cursorspot, c.cursorpath);
     describespot(g);
+}
+
+// Ctrl+Left and Ctrl+Right: along the path to the next spot that holds a unit, defender or invader.
+void jumpoccupied(Game& g, int step) {
+    auto& c = g.cursor;
+    const int path = c.cursorpath, length = std::min(pathlength(g, path), kMaxSpots);
+    for (int s = c.cursorspot + step; s >= 1 && s <= length; s += step)
+        if (onfield(path, s) && g.bf.occupant[path][s] > 0) {
+            const int oldspot = c.cursorspot;
+            c.cursorspot = s;
+            drawtile(g, oldspot, path);
+            drawtile(g, s, path);
+            describespot(g);
+            return;
+        }
+    sayit(g, step < 0 ? "No unit nearer your base on this path." : "No unit farther from your base on this path.");
+}
+
+// The whole path under the cursor in one message: how long, where invaders enter, who stands where.
+void pathoverview(Game& g) {
+    const int path = g.cursor.cursorpath, length = std::min(pathlength(g, path), kMaxSpots);
+    std::string text = pathlabel(g, path) + ", " + std::to_string(length) + (length == 1 ? " spot" : " spots") +
+                       ", invaders enter on spot " + std::to_string(length) + ".";
+    std::string defenders, invaders;
+    int nd = 0, ni = 0;
+    for (int s = 1; s <= length; ++s) {
+        const UnitType* u = onfield(path, s) ? unitref(g, g.bf.occupant[path][s]) : nullptr;
+        if (!u || g.bf.occupant[path][s] <= 0) continue;
+        std::string& list = g.bf.occupantside[path][s] == 0 ? defenders : invaders;
+        ++(g.bf.occupantside[path][s] == 0 ? nd : ni);
+        list += (list.empty() ? "" : ", ") + u->name + " on spot " + std::to_string(s);
+    }
+    text += nd == 0 ? "  No defenders." : "  Defenders: " + defenders + ".";
+    text += ni == 0 ? "  No invaders." : "  Invaders: " + invaders + ".";
+    sayit(g, text);
 }
 
 void openmainmenu(Game& g) {

@@ -21,6 +21,7 @@ using P = Place;
 constexpr int any = kAnyMods;
 
 void field(Game& g, const Event& k) { movecursor(g, k.keycode); }
+bool ingame(const Game& g) { return g.bf.spawnrate != 0; }
 
 // Held keys: Enter, Shift+Enter and Space act once however long they are held, and so does every key of a
 // message box; walking keys, the voice rate, Backspace and typed characters go on with the repeats.
@@ -29,6 +30,8 @@ constexpr bool once = false, again = true;
 const KeyEntry kKeys[] = {
     // Everywhere, before the place's own keys.
     {P::global, vk::tab, any, "Tab", "change the speech mode", once, [](Game& g, const Event&) { nextspeechmode(g); }},
+    {P::global, vk::control, any, "Control", "stop speech: silence what the voice is saying", once,
+     [](Game& g, const Event&) { stopspeech(g); }},
     {P::global, vk::plus, any, "Plus", "raise the voice rate", again, [](Game& g, const Event&) { raiserate(g); }},
     {P::global, vk::numpad_plus, any, "Keypad plus", "raise the voice rate", again,
      [](Game& g, const Event&) { raiserate(g); }},
@@ -45,19 +48,26 @@ const KeyEntry kKeys[] = {
      [](Game& g, const Event&) { historywalk(g, 1); }},
     {P::global, vk::f5, any, "F5", "where am I", once, [](Game& g, const Event&) { whereami(g); }},
     {P::global, vk::f6, any, "F6", "the invader nearest your base on each path, and how many are still to come", once,
-     [](Game& g, const Event&) { threats(g); }},
-    {P::global, vk::f7, any, "F7", "effects quieter", again,
-     [](Game& g, const Event&) { changevolume(g, false, -10); }},
-    {P::global, vk::f8, any, "F8", "effects louder", again, [](Game& g, const Event&) { changevolume(g, false, 10); }},
-    {P::global, vk::f9, any, "F9", "music quieter", again, [](Game& g, const Event&) { changevolume(g, true, -10); }},
-    {P::global, vk::f10, any, "F10", "music louder", again, [](Game& g, const Event&) { changevolume(g, true, 10); }},
+     [](Game& g, const Event&) { threats(g); }, P::global, ingame},
+    {P::global, vk::f7, any, "F7", "effects quieter", again, [](Game& g, const Event&) { stepvolume(g, false, -10); }},
+    {P::global, vk::f8, any, "F8", "effects louder", again, [](Game& g, const Event&) { stepvolume(g, false, 10); }},
+    {P::global, vk::f9, any, "F9", "music quieter", again, [](Game& g, const Event&) { stepvolume(g, true, -10); }},
+    {P::global, vk::f10, any, "F10", "music louder", again, [](Game& g, const Event&) { stepvolume(g, true, 10); }},
     {P::global, vk::f11, any, "F11", "the sound gallery: every sound of the game by what it means", once,
      [](Game& g, const Event&) { opengallery(g); }},
+    {P::global, vk::f12, any, "F12", "the options: hints, the volumes of the effects, the music and the voice", once,
+     [](Game& g, const Event&) { openoptions(g); }},
 
     {P::battlefield, vk::up, 0, "Up arrow", "the previous path", again, field},
     {P::battlefield, vk::down, 0, "Down arrow", "the next path", again, field},
     {P::battlefield, vk::left, 0, "Left arrow", "one spot nearer your base", again, field},
     {P::battlefield, vk::right, 0, "Right arrow", "one spot farther from your base", again, field},
+    {P::battlefield, vk::left, mod::ctrl, "Ctrl+Left arrow", "the next occupied spot nearer your base", again,
+     [](Game& g, const Event&) { jumpoccupied(g, -1); }},
+    {P::battlefield, vk::right, mod::ctrl, "Ctrl+Right arrow", "the next occupied spot farther from your base", again,
+     [](Game& g, const Event&) { jumpoccupied(g, 1); }},
+    {P::battlefield, 'P', 0, "P", "this path: its length, where invaders enter, and who stands on it", again,
+     [](Game& g, const Event&) { pathoverview(g); }},
     {P::battlefield, vk::space, 0, "Space", "hire a defender for this spot", once,
      [](Game& g, const Event&) { hire(g); }},
     {P::battlefield, 'Z', 0, "Z", "your fluffy, confusion and anger points", again,
@@ -80,8 +90,9 @@ const KeyEntry kKeys[] = {
     {P::mainmenu, vk::home, 0, "Home", "the first item", again, menukey},
     {P::mainmenu, vk::end, 0, "End", "the last item", again, menukey},
     {P::mainmenu, vk::enter, 0, "Enter", "choose the item", once, menukey},
-    {P::mainmenu, vk::enter, mod::shift, "Shift+Enter", "close the current game, on its item", once, menukey},
-    {P::mainmenu, vk::escape, any, "Escape", "back to the game in progress", once, menukey},
+    {P::mainmenu, vk::enter, mod::shift, "Shift+Enter", "close the current game, on its item", once, menukey,
+     P::global, ingame},
+    {P::mainmenu, vk::escape, any, "Escape", "back to the game in progress", once, menukey, P::global, ingame},
     {P::mainmenu, vk::space, any, "Space", "say the item", once, menukey},
     {P::mainmenu, kAnyKey, any, "Any other key", "say the item", again, menukey},
 
@@ -146,6 +157,9 @@ const KeyEntry kKeys[] = {
      [](Game& g, const Event&) { chooserwalk(g, -1); }},
     {P::chooser, vk::down, any, "Down arrow", "the next saved game", again,
      [](Game& g, const Event&) { chooserwalk(g, 1); }},
+    {P::chooser, vk::home, any, "Home", "the first saved game", again,
+     [](Game& g, const Event&) { chooserends(g, false); }},
+    {P::chooser, vk::end, any, "End", "the last saved game", again, [](Game& g, const Event&) { chooserends(g, true); }},
     {P::chooser, vk::left, any, "Left arrow", "read the name", again,
      [](Game& g, const Event&) { chooserreadname(g); }},
     {P::chooser, vk::right, any, "Right arrow", "read the name", again,
@@ -192,6 +206,24 @@ const KeyEntry kKeys[] = {
     {P::gallery, vk::enter, any, "Enter", "play the sound", once, [](Game& g, const Event&) { galleryplay(g); }},
     {P::gallery, vk::escape, any, "Escape", "leave the gallery", once, [](Game& g, const Event&) { closegallery(g); }},
     {P::gallery, vk::f11, any, "F11", "leave the gallery", once, [](Game& g, const Event&) { closegallery(g); }},
+
+    {P::options, vk::up, any, "Up arrow", "the previous option", again,
+     [](Game& g, const Event& k) { optionswalk(g, k.keycode); }},
+    {P::options, vk::down, any, "Down arrow", "the next option", again,
+     [](Game& g, const Event& k) { optionswalk(g, k.keycode); }},
+    {P::options, vk::home, any, "Home", "the first option", again,
+     [](Game& g, const Event& k) { optionswalk(g, k.keycode); }},
+    {P::options, vk::end, any, "End", "the last option", again,
+     [](Game& g, const Event& k) { optionswalk(g, k.keycode); }},
+    {P::options, vk::left, any, "Left arrow", "less: a lower value, or on and off", again,
+     [](Game& g, const Event& k) { optionchange(g, k.keycode); }},
+    {P::options, vk::right, any, "Right arrow", "more: a higher value, or on and off", again,
+     [](Game& g, const Event& k) { optionchange(g, k.keycode); }},
+    {P::options, vk::enter, any, "Enter", "the next value, round from the highest to the lowest", once,
+     [](Game& g, const Event& k) { optionchange(g, k.keycode); }},
+    {P::options, vk::f1, any, "F1", "what the option does", once, [](Game& g, const Event&) { optionexplain(g); }},
+    {P::options, vk::escape, any, "Escape", "leave the options", once, [](Game& g, const Event&) { closeoptions(g); }},
+    {P::options, vk::f12, any, "F12", "leave the options", once, [](Game& g, const Event&) { closeoptions(g); }},
 };
 
 bool matches(const KeyEntry& k, const Event& key) {
@@ -223,14 +255,17 @@ const KeyEntry* findglobal(Place at, const Event& key) {
     return nullptr;
 }
 
-bool overlayplace(Place place) { return place == Place::help || place == Place::gallery; }
+bool actsnow(const KeyEntry& k, const Game& g) { return !k.when || k.when(g); }
 
-bool lonemodifier(int keycode) { return keycode == vk::shift || keycode == vk::control || keycode == vk::alt; }
+bool overlayplace(Place place) { return place == Place::help || place == Place::gallery || place == Place::options; }
+
+// Control alone is the one exception: it stops speech, as it does in every screen reader.
+bool lonemodifier(int keycode) { return keycode == vk::shift || keycode == vk::alt; }
 
 Place currentplace(const Game& g) {
     const auto& o = g.menu.overlay;
     if (o.kind != overlay::none && o.boxes == g.shell.boxes.size())
-        return o.kind == overlay::help ? Place::help : Place::gallery;
+        return o.kind == overlay::help ? Place::help : o.kind == overlay::gallery ? Place::gallery : Place::options;
     if (!g.shell.boxes.empty()) return Place::msgbox;
     if (g.menu.chooser.open) return g.menu.chooser.done ? Place::global : Place::chooser;
     switch (g.menu.currentmenu) {
@@ -277,6 +312,8 @@ std::string placename(Place place) {
             return "Help.";
         case Place::gallery:
             return "Sound gallery.";
+        case Place::options:
+            return "Options.";
         case Place::global:
             break;
     }
@@ -287,7 +324,9 @@ std::string helpline(const KeyEntry& k) { return std::string(k.name) + ": " + k.
 
 std::string keytablemarkdown() {
     static const std::pair<Place, const char*> kPlaces[] = {
-        {Place::global, "Everywhere (also in menus, the store, reports, the file chooser and message boxes)"},
+        {Place::global,
+         "Everywhere (also in menus, the store, reports, the file chooser, message boxes, the help, the sound "
+         "gallery and the options, where their own keys come first)"},
         {Place::battlefield, "Battlefield"},
         {Place::mainmenu, "Main menu"},
         {Place::missions, "Mission menu"},
@@ -299,6 +338,7 @@ std::string keytablemarkdown() {
         {Place::msgbox, "Message box"},
         {Place::help, "Help (F1)"},
         {Place::gallery, "Sound gallery (F11)"},
+        {Place::options, "Options (F12)"},
     };
     std::string out;
     for (const auto& [place, title] : kPlaces) {
@@ -327,13 +367,20 @@ void form_keydown(Game& g, const Event& key) {
         g.menu.heldplace = static_cast<int>(place);
     else if (g.menu.heldplace != static_cast<int>(place))
         return;
-    if (g.speech.historyat >= 0 && key.keycode != vk::f3 && key.keycode != vk::f4) g.speech.historyat = -1;
-    if (!overlayplace(place))
-        if (const KeyEntry* k = findglobal(place, key)) {
+    if (g.speech.historyat >= 0 && key.keycode != vk::f3 && key.keycode != vk::f4 && key.keycode != vk::control)
+        g.speech.historyat = -1;
+    // A list laid over the game answers its own keys first (Escape, F1 in the help); every other
+    // global key works there as it does everywhere.
+    if (overlayplace(place))
+        if (const KeyEntry* k = findkey(place, key)) {
             act(g, *k, key);
             return;
         }
-    if (place == Place::global) return;
+    if (const KeyEntry* k = findglobal(place, key)) {
+        act(g, *k, key);
+        return;
+    }
+    if (place == Place::global || overlayplace(place)) return;
     if (const KeyEntry* k = findkey(place, key)) act(g, *k, key);
 }
 

@@ -11,8 +11,8 @@ namespace gm {
 
 struct Game;
 
-// Where the player is; each key of the table works in one place. The help list and the sound gallery
-// are lists laid over any place: while one is open, only its own keys act.
+// Where the player is; each key of the table works in one place. The help list, the sound gallery and
+// the options are lists laid over any place: while one is open, its own keys come before the global ones.
 enum class Place {
     global,  // before the keys of every place below, except where an entry names an exception
     battlefield,
@@ -26,6 +26,7 @@ enum class Place {
     msgbox,
     help,
     gallery,
+    options,
 };
 
 inline constexpr int kAnyKey = -1;   // the entry answers every key its place names nowhere else
@@ -42,6 +43,8 @@ struct KeyEntry {
     void (*run)(Game&, const Event&);
     // A global key that one place keeps for itself (minus types a dash in the file chooser).
     Place except = Place::global;
+    // When it acts only in some states of its place: F1 help leaves it out in the others.
+    bool (*when)(const Game&) = nullptr;
 };
 
 std::span<const KeyEntry> keytable();
@@ -53,9 +56,12 @@ const KeyEntry* findglobal(Place at, const Event& key);
 Place currentplace(const Game& g);
 // "Battlefield.", "Store.", "File chooser." ...
 std::string placename(Place place);
-// Whether the place is one of the lists laid over the others (the global keys do not act there).
+// Whether the entry acts in the game's present state.
+bool actsnow(const KeyEntry& k, const Game& g);
+// Whether the place is one of the lists laid over the others (their own keys come first there).
 bool overlayplace(Place place);
-// A modifier pressed alone starts a combination; it is never a command.
+// Shift or Alt pressed alone starts a combination; it is never a command. (Control alone is one: it
+// stops speech.)
 bool lonemodifier(int keycode);
 
 // The spoken help line of an entry: "Shift+Enter: end your turn."

@@ -152,6 +152,7 @@ void begingame(Game& g, int item) {
     quietly([&] { startusout(g); });
     quietly([&] { applypreset(g, item); });
     sayit(g, "The game has begun.  Place your troops.");
+    sayhintnewgame(g);
 }
 
 }  // namespace
@@ -229,6 +230,7 @@ void menukey(Game& g, const Event& key) {
         const bool report = m.currentmenu == menu::totalreport;
         closemenus(g);
         sayit(g, report ? "Report closed" : "Menu closed");
+        saywherenow(g);
         return;
     }
     static const struct {

@@ -8,6 +8,7 @@
 #include "shell/guard.h"
 #include "shell/shell.h"
 #include "ui/ui.h"
+#include "ui/ui_parts.h"
 
 namespace gm {
 
@@ -48,12 +49,24 @@ void giverate(Game& g) {
     });
 }
 
+// How many more Tabs bring the voice back from a mode: the cycle passes over the modes that cannot be reached.
+int tabsback(Game& g, int from) {
+    int presses = 0;
+    for (int m = from; m != 0 && presses < 4; ++presses) {
+        ++m;
+        if (m > kReaderMode || unreachable(g, m)) m = 0;
+    }
+    return presses;
+}
+
 }  // namespace
 
 void nextspeechmode(Game& g) {
     int mode = g.speech.speechmode;
     // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
     int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
+    // The player hears, while the voice still speaks, where speech goes and how to come back.
+    if (mode == 0 && !g.speech.alsovoice && !unreachable(g, next)) sayhinttab(g, next, tabsback(g, next));
     if (unreachable(g, next)) {
         g.speech.speechmode = 0;
         restoretitle(g);
@@ -63,6 +76,7 @@ void nextspeechmode(Game& g) {
         if (kModes[next].restores_title) restoretitle(g);
         quietly([&] { playwav(g, contentpath(g, kModes[next].cue)); });
     }
+    if (g.speech.speechmode == 0) g.speech.alsovoice = false;  // back on the voice: it speaks once, not twice
     remember(g);
 }
 

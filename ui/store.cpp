@@ -75,6 +75,7 @@ void purchase(Game& g, int t, const UnitType& u) {
     sayit(g, "A new defender, " + u.name + ", is set to defend this location!");
     quicksound(g, unitsound(g, t, cue::placed));
     drawtile(g, spot, path);
+    saywherenow(g);
 }
 
 void typekey(Game& g, int t, int keycode, int shift) {
@@ -138,6 +139,7 @@ void storekey(Game& g, const Event& key) {
         g.menu.currentmenu = g.menu.returnmenu;
         g.menu.menuchoice = 0;
         playwav(g, contentpath(g, cue::closestore));
+        saywherenow(g);
     } else {
         sayit(g, "Return to game");
     }

@@ -28,16 +28,17 @@ struct FileChooser {
     std::string replacing;           // the existing name the next Enter replaces
 };
 
-// A spoken list laid over the game (the key help, the sound gallery): its lines, walked by the arrows.
+// A spoken list laid over the game (the key help, the sound gallery, the options): its lines, walked
+// by the arrows.
 struct ListOverlay {
-    int kind = 0;  // none, help or gallery
+    int kind = 0;  // none, help, gallery or options
     int index = 0;
     size_t boxes = 0;                 // message boxes open when it opened: a box opened later comes first
     std::vector<std::string> lines;   // spoken
     std::vector<std::string> sounds;  // the gallery's sound of each line, as stored
 };
 namespace overlay {
-inline constexpr int none = 0, help = 1, gallery = 2;
+inline constexpr int none = 0, help = 1, gallery = 2, options = 3;
 }
 
 struct MenuState {
@@ -47,6 +48,7 @@ struct MenuState {
     FileChooser chooser;
     ListOverlay overlay;
     int heldplace = -1;  // where the last key went down: its repeats act there only
+    std::vector<std::string> optionlines;  // options.ini as last read or written, its unknown lines included
 };
 
 // The KeyDown event of the main window, for every place: message boxes, the file chooser, the menus,
@@ -64,6 +66,13 @@ bool speechkey(Game& g, int keycode, int shift);
 void nextspeechmode(Game& g);
 void raiserate(Game& g);
 void lowerrate(Game& g);
+// options.ini: every row's default, then what the file gives (at start-up, before the voice speaks).
+// Without the file, the volumes of an earlier version's volume.ini are taken once.
+void loadoptions(Game& g);
+bool saveoptions(Game& g);
+int optionrows();  // how many rows the options have
+// Says where the player is now, as a hint (after a store, a report, a message box or a list closes).
+void saywherenow(Game& g);
 // The spoken file chooser, opened in `folder`: the chosen full path, or empty when cancelled.
 // When `saving`, Enter on an existing name asks first and only a second Enter accepts it.
 std::string choosefile(Game& g, const std::string& folder, bool saving = false);

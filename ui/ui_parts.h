@@ -19,6 +19,8 @@ void missionmenukey(Game& g, int keycode, int shift);
 void difficultymenukey(Game& g, int keycode, int shift);
 void storekey(Game& g, const Event& key);
 void reportkey(Game& g, int keycode, int shift);
+// The hint on opening a report: how many lines it has.
+void sayreportsize(Game& g, bool total);
 // A key for whichever menu, store or report is open.
 void menukey(Game& g, const Event& key);
 
@@ -37,6 +39,8 @@ void turnnumber(Game& g);
 void opentotalreport(Game& g);
 void movecursor(Game& g, int keycode);
 void describespot(Game& g);
+// "  Archer is defending this position with 10 of 10 health." with the unit's sound after it.
+std::string occupantline(Game& g, int path, int spot);
 void openmainmenu(Game& g);
 std::string pathlabel(const Game& g, int path);
 
@@ -45,6 +49,7 @@ void chooserescape(Game& g);
 void chooseraccept(Game& g);
 void chooserback(Game& g);
 void chooserwalk(Game& g, int step);
+void chooserends(Game& g, bool last);  // Home and End: the first or the last saved game
 void chooserreadname(Game& g);
 void choosertype(Game& g, const Event& key);
 std::string chooserwhere(const Game& g);
@@ -61,6 +66,25 @@ void opengallery(Game& g);
 void gallerywalk(Game& g, int keycode);
 void galleryplay(Game& g);
 void closegallery(Game& g);
+std::string listwhere(const Game& g);
+
+// The options (options.cpp).
+void stepvolume(Game& g, bool music, int step);  // F7 to F10: the step, spoken and kept
+void openoptions(Game& g);
+void optionswalk(Game& g, int keycode);
+void optionchange(Game& g, int keycode);
+void optionexplain(Game& g);
+void closeoptions(Game& g);
+std::string optionswhere(const Game& g);
+
+// The hints (hints.cpp), each said only while hints are on.
+void sayhintwelcome(Game& g);
+void sayhintnewgame(Game& g);
+void sayhinttab(Game& g, int next, int presses);  // before Tab takes speech from the voice to mode `next`
+
+// The battlefield's reading keys.
+void pathoverview(Game& g);
+void jumpoccupied(Game& g, int step);
 
 // The unit type numbered t, or null when t names no entry of the table.
 const UnitType* unitref(const Game& g, int t);

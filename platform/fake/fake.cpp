@@ -268,6 +268,11 @@ bool FakeVoice::speak(const std::string& utf8, bool purge) {
     return true;
 }
 
+bool FakeVoice::stop() {
+    log_.push_back("voice stop");
+    return true;
+}
+
 Voice::State FakeVoice::state(std::string& reason) {
     reason.clear();
     State now = State::ready;
@@ -395,6 +400,7 @@ public:
     bool set_rate(int rate) override { return v_->set_rate(rate); }
     bool set_volume(int volume) override { return v_->set_volume(volume); }
     bool speak(const std::string& utf8, bool purge) override { return v_->speak(utf8, purge); }
+    bool stop() override { return v_->stop(); }
     State state(std::string& reason) override { return v_->state(reason); }
 
 private:

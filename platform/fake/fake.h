@@ -138,6 +138,7 @@ public:
     bool set_rate(int rate) override;
     bool set_volume(int volume) override;
     bool speak(const std::string& utf8, bool purge) override;
+    bool stop() override;  // "voice stop" in the transcript
     State state(std::string& reason) override;
     int rate = 0, volume = 0;
     std::vector<std::string> spoken;
@@ -234,6 +235,7 @@ public:
     std::unique_ptr<Voice> create_voice(std::string& error) override;
     std::unique_ptr<ScreenReader> create_screen_reader() override;
     bool sends_read_title_chord() override { return read_title_chord; }
+    bool screen_reader_running() override { return reader_running; }
 
     // Lines of the transcript that start with the prefix, without it ("say: " gives the spoken texts).
     std::vector<std::string> lines(const std::string& prefix) const;
@@ -252,6 +254,7 @@ public:
     std::string voice_failure;              // likewise
     bool screen_reader_installed = false;
     bool read_title_chord = true;  // false: a system whose injected keys reach no screen reader
+    bool reader_running = true;  // what the system says of a running screen reader
     FakeVoice* voice = nullptr;  // the voice handed out, while the game holds it
     FakeScreenReader* reader = nullptr;
 };

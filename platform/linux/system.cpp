@@ -1,4 +1,5 @@
 // The real platform on Linux: SDL2 window, SDL2_mixer sound, the speech-dispatcher voice.
+#include "platform/linux/reader_probe.h"
 #include "platform/mixer/mixer.h"
 #include "platform/posix/disk.h"
 #include "platform/posix/files.h"
@@ -19,6 +20,7 @@ std::unique_ptr<Platform> make_real_platform(std::string& error) {
     b.sounds = make_mixer_sounds;
     b.voice = make_speechd_voice;
     // No screen reader on this system offers a programming interface: speech mode 3 is never accepted.
+    b.screen_reader_running = linux_screen_reader_running;
     b.roots = posix_file_roots(executable_folder(), GM_DATA_RELATIVE);
     b.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     return make_sdl_platform(b, error);

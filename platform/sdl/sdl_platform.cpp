@@ -157,7 +157,8 @@ public:
           files_(b.roots.content.empty() ? FileRoots{{executable_folder()}, executable_folder()} : b.roots),
           voice_factory_(b.voice),
           reader_factory_(b.screen_reader),
-          read_title_chord_(b.read_title_chord) {
+          read_title_chord_(b.read_title_chord),
+          reader_probe_(b.screen_reader_running) {
         if (b.send_key) events_.send_keys_with(b.send_key);
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();
@@ -195,6 +196,8 @@ public:
     }
     bool sends_read_title_chord() override { return read_title_chord_; }
 
+    bool screen_reader_running() override { return reader_probe_ ? reader_probe_() : true; }
+
 private:
     std::unique_ptr<SdlSession> session_;  // first made, last gone
     SdlCanvas canvas_;
@@ -206,6 +209,7 @@ private:
     std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
     std::function<std::unique_ptr<ScreenReader>(SDL_Window*)> reader_factory_;
     bool read_title_chord_;
+    std::function<bool()> reader_probe_;
     std::unique_ptr<MediaChannels> media_;
     std::unique_ptr<SoundBuffers> sounds_;
 };

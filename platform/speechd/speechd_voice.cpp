@@ -101,7 +101,7 @@ std::string ssip_data(const std::string& text) {
 }
 
 struct Request {
-    enum Kind { rate, volume, say } kind = say;
+    enum Kind { rate, volume, say, cancel } kind = say;
     int value = 0;
     std::string text;
     bool purge = false;
@@ -188,6 +188,9 @@ private:
             case Request::volume:
                 volume_ = r.value;
                 if (c_) spd_set_volume(c_, daemon_volume(r.value));
+                break;
+            case Request::cancel:
+                if (c_) spd_cancel(c_);
                 break;
             case Request::say: {
                 std::string trouble;
@@ -315,6 +318,8 @@ public:
 
     bool speak(const std::string& utf8, bool purge) override { return hand_over({Request::say, 0, utf8, purge}); }
 
+    bool stop() override { return hand_over({Request::cancel, 0, {}, true}); }
+
     State state(std::string& reason) override {
         std::lock_guard lock(line_->m);
         reason.clear();
@@ -346,10 +351,10 @@ private:
         if (line_->gave_up) return false;
         r.handed = Steady::now();
         auto& w = line_->waiting;
-        if (r.kind == Request::say && r.purge) {
+        if ((r.kind == Request::say || r.kind == Request::cancel) && r.purge) {
             // What has not gone out yet would be cut off at once by this text: it need not go out at all.
             std::erase_if(w, [](const Request& q) { return q.kind == Request::say; });
-        } else if (r.kind != Request::say && !w.empty() && w.back().kind == r.kind) {
+        } else if (r.kind != Request::say && r.kind != Request::cancel && !w.empty() && w.back().kind == r.kind) {
             w.pop_back();  // a setting changed again before it went out: only the last one counts
         }
         if (w.size() >= kMaxWaiting) w.pop_front();

@@ -21,4 +21,7 @@ std::unique_ptr<Voice> make_sapi_voice(std::string& error);
 // screen reader, UI Automation notifications raised on the window; otherwise null.
 std::unique_ptr<ScreenReader> make_windows_screen_reader(HWND window);
 
+// Whether a screen reader runs: the system's screen-reader flag, or a known reader's process.
+bool windows_screen_reader_running();
+
 }  // namespace gm

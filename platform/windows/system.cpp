@@ -46,6 +46,7 @@ std::unique_ptr<Platform> make_real_platform(std::string& error) {
     b.sounds = make_mixer_sounds;
     b.voice = make_sapi_voice;
     b.screen_reader = [](SDL_Window* w) { return make_windows_screen_reader(native_window(w)); };
+    b.screen_reader_running = windows_screen_reader_running;
     b.send_key = send_key;
     // An unzipped game keeps everything in its own folder, wherever that is.
     const std::string folder = executable_folder();

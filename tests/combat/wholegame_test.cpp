@@ -15,6 +15,7 @@ namespace gm::test {
 namespace {
 
 const std::string kGolden = std::string(GM_SOURCE_DIR) + "/tests/combat/golden/wholegame.txt";
+const std::string kGoldenHints = std::string(GM_SOURCE_DIR) + "/tests/combat/golden/wholegame_hints.txt";
 
 // One short lane, so every invader comes the same way, and four unit types of our own.
 void writecontent(const TempFolder& f) {
@@ -53,6 +54,7 @@ void writecontent(const TempFolder& f) {
 struct WholeGame : GameFixture {
     std::vector<std::string> heard;
     size_t seen = 0;
+    std::string speech = "say: ";  // the lines of the speech mode played in
 
     // The player presses one key and hears the answer.
     void press(const std::string& name, int keycode, int shift = 0) {
@@ -67,7 +69,7 @@ struct WholeGame : GameFixture {
         for (; seen < fake.transcript.size(); ++seen) {
             std::string line = fake.transcript[seen];
             bool sound = line.rfind("wav: ", 0) == 0 || line.rfind("mp3 play ", 0) == 0;
-            if (!sound && line.rfind("say: ", 0) != 0) continue;
+            if (!sound && line.rfind(speech, 0) != 0) continue;
             for (size_t at = line.find(root); at != std::string::npos; at = line.find(root)) {
                 line.replace(at, root.size(), "<game>");
             }
@@ -121,6 +123,45 @@ TEST(WholeGame, PlaysFromTheWelcomeToDefeatAndBeyondAsRecorded) {
     golden << in.rdbuf();
     EXPECT_EQ(text.str(), golden.str());
     EXPECT_EQ(w.g.bf.List1.size(), w.g.bf.List4.size());
+}
+
+// The same game in caption mode with the hints on (as a first start has them): the window title the
+// screen reader reads, each hint after the game's own text, in tests/combat/golden/wholegame_hints.txt.
+TEST(WholeGame, WithHintsInCaptionModeEachPlaceSaysWhereAndHowToGoOn) {
+    WholeGame w;
+    w.speech = "title: ";
+    writecontent(w.folder);
+    w.folder.write("progress.ini", " 1 \r\n 7 \r\n");
+    form_load(w.g);
+    ASSERT_TRUE(w.g.speech.hints);
+    w.listen();
+    w.press("enter", vk::enter);
+    w.press("down", vk::down);
+    w.press("down", vk::down);
+    w.press("enter", vk::enter);
+    w.press("enter", vk::enter);
+    w.hire("p");
+    w.press("right", vk::right);
+    w.press("space", vk::space);
+    w.press("escape", vk::escape);  // out of the store without buying
+    w.press("p", 'P');              // the path at a glance
+    w.hire("h");
+    for (int t = 0; t < 12 && w.g.bf.occupant[1][0] == 0; ++t) w.turn();
+    ASSERT_NE(w.g.bf.occupant[1][0], 0) << "the base should have fallen";
+    w.press("f12", vk::f12);
+    w.press("f12", vk::f12);
+
+    std::ostringstream text;
+    for (const auto& line : w.heard) text << line << "\n";
+    if (std::getenv("GM_UPDATE_GOLDEN")) {
+        std::ofstream(kGoldenHints, std::ios::binary) << text.str();
+        GTEST_SKIP() << "wrote " << kGoldenHints;
+    }
+    std::ifstream in(kGoldenHints, std::ios::binary);
+    ASSERT_TRUE(in) << kGoldenHints << " is missing; run with GM_UPDATE_GOLDEN=1 to record it";
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text.str(), golden.str());
 }
 
 }  // namespace

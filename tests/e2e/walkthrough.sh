@@ -16,6 +16,8 @@ begun="The game has begun.  Place your troops."
 e2e_skip_unless Xvfb xdotool
 e2e_begin "$1"
 printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"
+# Full effects, the music a step below: the volume steps below start from there.
+printf 'hints=off\r\neffects=100\r\nmusic=90\r\n' >"$e2e_work/game/options.ini"
 report="$e2e_work/game/Battlereport.txt"
 
 e2e_start_x

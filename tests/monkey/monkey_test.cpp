@@ -18,6 +18,7 @@
 #include "shell/numform.h"
 #include "tests/support/env.h"
 #include "ui/keytable.h"
+#include "ui/ui.h"
 
 namespace gm::test {
 namespace {
@@ -255,9 +256,9 @@ std::string brokeninvariant(const Game& g) {
         out << "currentmenu is " << g.menu.currentmenu;
     }
     const auto& o = g.menu.overlay;
-    if (o.kind < overlay::none || o.kind > overlay::gallery) out << "overlay kind " << o.kind;
-    if (o.index < -1 || o.index >= static_cast<int>(std::max<size_t>(o.lines.size(), 1)))
-        out << "overlay at " << o.index << " of " << o.lines.size();
+    if (o.kind < overlay::none || o.kind > overlay::options) out << "overlay kind " << o.kind;
+    const int length = o.kind == overlay::options ? optionrows() : static_cast<int>(std::max<size_t>(o.lines.size(), 1));
+    if (o.index < -1 || o.index >= length) out << "overlay at " << o.index << " of " << length;
     if (o.kind == overlay::gallery && o.sounds.size() != o.lines.size()) out << "gallery sounds do not match";
     if (g.speech.history.size() > kHistoryLength) out << "history of " << g.speech.history.size();
     if (g.audio.effectsvolume < 0 || g.audio.effectsvolume > 100 || g.audio.musicvolume < 0 ||

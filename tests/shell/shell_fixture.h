@@ -47,9 +47,11 @@ public:
 
 struct ShellGame {
     // The content folders are there and empty, so start-up has nothing of theirs to complain about.
+    // Hints off: these tests hear the game's own texts; the hints have tests of their own.
     ShellGame() {
         for (const char* f : {"Units", "Missions", "sounds", "saves"})
             std::filesystem::create_directories(std::filesystem::path(folder.path()) / f);
+        folder.write("options.ini", "hints=off\r\n");
     }
     TempFolder folder;
     ProbePlatform fake{folder.path()};

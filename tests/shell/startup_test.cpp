@@ -311,5 +311,71 @@ TEST(Startup, AnInstalledGameWritesOnlyInThePlayersFolder) {
     EXPECT_EQ(left, (std::vector<std::string>{"Missions", "Units", "sounds"})) << "the game wrote into its content";
 }
 
+// A saved mode that speaks to the title or a screen reader, on a machine where no screen reader runs,
+// would start in silence: the voice speaks as well and says once why, hints or no hints; Tab back to
+// the voice ends it. With a screen reader running, or the voice saved, nothing changes.
+TEST(Startup, ASavedModeNoOneWouldHearIsBackedByTheVoice) {
+    // The reason concerns the voice: it alone says it, and the title keeps the welcome.
+    const std::string why =
+        "say queued: No screen reader seems to be running, so the voice speaks as well.  Tab changes the speech "
+        "mode.";
+    struct Case {
+        const char* what;
+        const char* progress;
+        bool running, reader, hints;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"caption mode, no screen reader", " 1 \r\n 7 \r\n", false, false, false,
+         {"title: " + kWelcome, "say: " + kWelcome, why}},
+        {"title and chord, no screen reader", " 2 \r\n 7 \r\n", false, false, false,
+         {"title: " + kWelcome, "say: " + kWelcome, why}},
+        {"the reader's interface, but no reader running", " 3 \r\n 7 \r\n", false, true, false,
+         {"reader: " + kWelcome, "say: " + kWelcome, why}},
+        {"with hints the welcome's hint follows on both", " 1 \r\n 7 \r\n", false, false, true,
+         {"title: " + kWelcome, "say: " + kWelcome, why,
+          "title: Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter "
+          "chooses.  F12 opens the options.",
+          "say queued: Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter "
+          "chooses.  F12 opens the options."}},
+        {"a screen reader runs", " 1 \r\n 7 \r\n", true, false, false, {"title: " + kWelcome}},
+        {"the voice saved", " 0 \r\n 7 \r\n", false, false, false, {"say: " + kWelcome}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellGame t;
+        t.folder.write("progress.ini", c.progress);
+        if (c.hints) t.folder.write("options.ini", "hints=on\r\n");
+        t.fake.reader_running = c.running;
+        t.fake.screen_reader_installed = c.reader;
+        form_load(t.g);
+        auto d = t.delivered();
+        ASSERT_FALSE(d.empty());
+        EXPECT_EQ(std::vector<std::string>(d.begin() + 1, d.end()), c.delivered);
+        const bool backed = c.delivered.size() > 1 && c.delivered[1] == "say: " + kWelcome;
+        EXPECT_EQ(t.folder.read("debuglog.txt").find("No screen reader found: the voice speaks as well.") !=
+                      std::string::npos,
+                  backed);
+        EXPECT_EQ(t.folder.read("progress.ini"), c.progress) << "the saved mode stays the player's";
+    }
+    // Every later text is spoken too, until Tab comes round to the voice.
+    ShellGame t;
+    t.folder.write("progress.ini", " 1 \r\n 7 \r\n");
+    t.fake.reader_running = false;
+    form_load(t.g);
+    t.fake.transcript.clear();
+    sayit(t.g, "Main menu");
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: Main menu", "say: Main menu"}));
+    speechkey(t.g, vk::tab, 0);  // to mode 2: still no one reads the title
+    t.fake.transcript.clear();
+    sayit(t.g, "Next");
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: Next", "say: Next"}));
+    speechkey(t.g, vk::tab, 0);  // no reader's interface: back to the voice
+    EXPECT_EQ(t.g.speech.speechmode, 0);
+    t.fake.transcript.clear();
+    sayit(t.g, "Main menu");
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"say: Main menu"}));
+}
+
 }  // namespace
 }  // namespace gm::test

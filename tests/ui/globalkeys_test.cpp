@@ -120,6 +120,7 @@ TEST(GlobalKeys, WhereAmIWhereInvadersEnter) {
     PlacesGame t;
     t.g.bf.pathspots[2] = 7;
     t.cursor(2, 7);
+    t.g.bf.occupant[2][7] = 0;  // the raider there is told as the arrows tell it (FieldReading)
     EXPECT_EQ(t.key(vk::f5),
               "East, spot 7, turn 5.  Invaders enter here.  Defending this location produces 8 fluffy "
               "points each turn.");
@@ -181,7 +182,7 @@ TEST(Help, TheListEndsWithTheGlobalKeysAndStopsAtItsEnds) {
     t.key(vk::f1);
     const auto& lines = t.g.menu.overlay.lines;
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "F11: the sound gallery: every sound of the game by what it means.");
+    EXPECT_EQ(lines.back(), "F12: the options: hints, the volumes of the effects, the music and the voice.");
     EXPECT_EQ(t.key(vk::end), lines.back());
     EXPECT_EQ(t.key(vk::down), lines.back());
     EXPECT_EQ(t.key(vk::home), lines.front());
@@ -247,47 +248,64 @@ TEST(Gallery, WalksTheCuesAndEachTypesFamiliesAndPlaysThem) {
 }
 
 struct VolumeGame : UiGame {
-    std::string file() const { return folder.read("volume.ini"); }
+    std::string file() const { return folder.read("options.ini"); }
 };
 
-TEST(Volumes, StepsAreSpokenKeptInTheirOwnFileAndGivenToTheSound) {
+// The volumes are rows of options.ini; progress.ini keeps its two lines and volume.ini is only read.
+TEST(Volumes, StepsAreSpokenKeptInTheOptionsAndGivenToTheSound) {
     VolumeGame t;
     t.folder.write("progress.ini", " 0 \r\n 7 \r\n");
     EXPECT_THAT(t.keys({{vk::f7}, {vk::f7}, {vk::f7}, {vk::f9}, {vk::f10}, {vk::f10}}),
                 ElementsAre("Effects volume 90 percent.", "Effects volume 80 percent.", "Effects volume 70 percent.",
                             "Music volume 90 percent.", "Music volume 100 percent.", "Music volume 100 percent."));
-    EXPECT_EQ(t.file(), " 70 \r\n 100 \r\n");
+    EXPECT_EQ(t.file(), "hints=off\r\neffects=70\r\nmusic=100\r\nvoicevolume=100\r\n");
     EXPECT_EQ(t.folder.read("progress.ini"), " 0 \r\n 7 \r\n") << "progress.ini stays its two lines";
+    EXPECT_FALSE(t.fake.fs.exists(writablepath(t.g, "\\volume.ini")));
     EXPECT_EQ(t.fake.wav.volume, 70);
     EXPECT_EQ(t.fake.mp3.volumes[1], 70);
     EXPECT_EQ(t.fake.mp3.volumes[100], 70);
     EXPECT_EQ(t.fake.mp3.volumes[0], 100);
     for (int i = 0; i < 12; ++i) t.key(vk::f9);
     EXPECT_EQ(t.last_spoken(), "Music volume 0 percent.");
-    EXPECT_FALSE(t.fake.fs.exists(writablepath(t.g, "\\volume.ini.new")));
+    EXPECT_FALSE(t.fake.fs.exists(writablepath(t.g, "\\options.ini.new")));
 
     VolumeGame again;
-    again.folder.write("volume.ini", t.file());
-    loadvolumes(again.g);
-    applyvolumes(again.g);
+    again.folder.write("options.ini", t.file());
+    loadoptions(again.g);
     EXPECT_EQ(again.g.audio.effectsvolume, 70);
     EXPECT_EQ(again.g.audio.musicvolume, 0);
     EXPECT_EQ(again.fake.mp3.volumes[0], 0);
 }
 
-TEST(Volumes, AMissingOrDamagedFileGivesFullVolume) {
+// Without options.ini an earlier version's volume.ini is read; a missing or damaged one gives the defaults.
+TEST(Volumes, AnOldVolumeFileIsReadOnceWithoutTheOptions) {
     for (const char* content :
          {"", " 70 \r\n", " 70 \r\nloud\r\n", " 170 \r\n 50 \r\n", "\r\n 50 \r\n", " -10 \r\n 5 \r\n"}) {
         VolumeGame t;
         t.g.audio.effectsvolume = t.g.audio.musicvolume = 30;
         t.folder.write("volume.ini", content);
-        loadvolumes(t.g);
-        EXPECT_EQ(t.g.audio.effectsvolume, 100) << content;
-        EXPECT_EQ(t.g.audio.musicvolume, 100) << content;
+        loadoptions(t.g);
+        EXPECT_EQ(t.g.audio.effectsvolume, kDefaultEffectsVolume) << content;
+        EXPECT_EQ(t.g.audio.musicvolume, kDefaultMusicVolume) << content;
     }
+    VolumeGame old;
+    old.folder.write("volume.ini", " 70 \r\n 20 \r\n");
+    loadoptions(old.g);
+    EXPECT_EQ(old.g.audio.effectsvolume, 70);
+    EXPECT_EQ(old.g.audio.musicvolume, 20);
+    EXPECT_EQ(old.fake.mp3.volumes[0], 20);
+    // Once options.ini is there, volume.ini is left alone.
+    old.key(vk::f8);
+    VolumeGame later;
+    later.folder.write("options.ini", old.file());
+    later.folder.write("volume.ini", " 10 \r\n 10 \r\n");
+    loadoptions(later.g);
+    EXPECT_EQ(later.g.audio.effectsvolume, 80);
+    EXPECT_EQ(later.g.audio.musicvolume, 20);
     VolumeGame none;
-    loadvolumes(none.g);
-    EXPECT_EQ(none.g.audio.effectsvolume, 100);
+    loadoptions(none.g);
+    EXPECT_EQ(none.g.audio.effectsvolume, kDefaultEffectsVolume);
+    EXPECT_EQ(none.g.audio.musicvolume, kDefaultMusicVolume);
 }
 
 // Saving over a saved game asks first; only the second Enter writes.

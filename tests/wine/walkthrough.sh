@@ -185,8 +185,10 @@ if [ -n "$linux" ]; then
     cp "$e2e_work/linux-save" "$folder/saves/Moorweg Jürgen"
 fi
 
-# 1. Start-up under wine: the voice step fails and its box is read from the title; caption mode.
+# 1. Start-up under wine: the voice step fails and its box is read from the title; caption mode, the
+# game's own texts without the hints.
 printf ' 1 \r\n 7 \r\n' >"$folder/progress.ini"
+printf 'hints=off\r\n' >"$folder/options.ini"
 start_windows_game
 log_has "ERROR: $sapi_fails" || e2e_fail "the voice step's failure is not in the log: $(tr -d '\r' <"$log")"
 tr -d '\r' <"$log" | grep -qF "Files: everything in " || e2e_fail "the log does not say where the files are"

@@ -48,6 +48,8 @@ e2e_begin() {
     trap 'exit 1' INT TERM
     cp -a "$1" "$e2e_work/game"
     rm -f "$e2e_work/game/progress.ini" "$e2e_work/game/debuglog.txt"
+    # The game's own texts, without the hints that follow them (a script may turn them on again).
+    printf 'hints=off\r\n' >"$e2e_work/game/options.ini"
 }
 
 # Runs a command in its own process group and remembers it for the cleanup; sets started_pid.
