@@ -13,6 +13,7 @@ namespace {
 constexpr int kChord[] = {vk::control, vk::shift, 'T'};  // the screen reader's read-the-title command
 
 void voice_speaks(Game& g, const std::string& tempm) {
+    g.speech.lastvoiced = tempm;
     speaking(g);
     quietly([&] {
         if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, true);  // cuts off the message still playing
@@ -55,12 +56,28 @@ void chord_reads_title(Game& g) {
     pump(g);
 }
 
-void reader_queues(Game& g, const std::string& tempm) {
+// True when the reader refused the text or failed on it.
+bool reader_queues(Game& g, const std::string& tempm) {
     speaking(g);
+    bool failed = false;
     quietly([&] {
-        if (g.speech.jawsapi) g.speech.jawsapi->say_string(tempm, false);
+        failed = true;
+        if (g.speech.jawsapi) failed = !g.speech.jawsapi->say_string(tempm, false);
     });
     spoken(g);
+    return failed && g.speech.jawsapi;
+}
+
+// While the chosen output fails, its texts are also shown in the title, where a screen reader or a
+// sighted helper finds them; the title is given back once the output answers again.
+void fall_back_to_title(Game& g, const std::string& tempm, bool failed) {
+    if (failed) {
+        title_shows(g, tempm);
+        g.speech.titlefallback = true;
+    } else if (g.speech.titlefallback) {
+        g.speech.titlefallback = false;
+        quietly([&] { g.p.window().set_title(form_title(g)); });
+    }
 }
 
 // A message is kept whole for F2 and the history up to this length; a longer one is cut at a character.
@@ -97,16 +114,8 @@ void sayunrecorded(Game& g, const std::string& message) {
     switch (g.speech.speechmode) {
         case 0:
             voice_speaks(g, tempm);
-            // A voice that has stopped answering would leave the player in silence: until it speaks
-            // again its texts are also shown in the title, where a screen reader or a sighted helper
-            // finds them. The title is given back once the voice answers.
-            if (voice_failed(g)) {
-                title_shows(g, tempm);
-                g.speech.titlefallback = true;
-            } else if (g.speech.titlefallback) {
-                g.speech.titlefallback = false;
-                quietly([&] { g.p.window().set_title(form_title(g)); });
-            }
+            // A voice that has stopped answering would leave the player in silence.
+            fall_back_to_title(g, tempm, voice_failed(g));
             break;
         case 1:
             title_shows(g, tempm);
@@ -116,12 +125,19 @@ void sayunrecorded(Game& g, const std::string& message) {
             chord_reads_title(g);
             break;
         case 3:
-            reader_queues(g, tempm);
+            fall_back_to_title(g, tempm, reader_queues(g, tempm));
             break;
         default:
             spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
             break;
     }
+}
+
+void speechchanged(Game& g) {
+    if (g.speech.speechmode != 0 || g.speech.titlefallback || g.speech.lastvoiced.empty() || !voice_failed(g))
+        return;
+    title_shows(g, g.speech.lastvoiced);
+    g.speech.titlefallback = true;
 }
 
 void loadjaws(Game& g) {

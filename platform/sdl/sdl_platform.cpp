@@ -155,6 +155,7 @@ public:
           voice_factory_(b.voice),
           reader_factory_(b.screen_reader) {
         if (b.send_key) events_.send_keys_with(b.send_key);
+        if (b.window_made) b.window_made(session_->window);
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();
         if (b.sounds) sounds_ = b.sounds();
@@ -183,7 +184,7 @@ public:
             error = "No system voice is available.";
             return nullptr;
         }
-        return voice_factory_(error);
+        return voice_factory_(events_.speech_notifier(), error);
     }
 
     std::unique_ptr<ScreenReader> create_screen_reader() override {
@@ -198,7 +199,7 @@ private:
     PosixFiles files_;
     LocalClock clock_;
     TwisterRandom random_;
-    std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
+    std::function<std::unique_ptr<Voice>(std::function<void()>, std::string&)> voice_factory_;
     std::function<std::unique_ptr<ScreenReader>(SDL_Window*)> reader_factory_;
     std::unique_ptr<MediaChannels> media_;
     std::unique_ptr<SoundBuffers> sounds_;
