@@ -125,7 +125,8 @@ inline constexpr size_t kHistoryLength = 100;
 
 void loadjaws(Game& g);  // looks for the screen reader's own interface (jawsapi) and notes whether it speaks
 // A speech output said its state changed (EventKind::speech): a voice that failed on the text it was
-// last given has that text shown in the title, as sayit shows the texts of a failed voice.
+// last given has that text shown in the title, as sayit shows the texts of a failed voice; one that
+// speaks again gives the title back.
 void speechchanged(Game& g);
 
 // A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it. Keys that

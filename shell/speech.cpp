@@ -134,10 +134,9 @@ void sayunrecorded(Game& g, const std::string& message) {
 }
 
 void speechchanged(Game& g) {
-    if (g.speech.speechmode != 0 || g.speech.titlefallback || g.speech.lastvoiced.empty() || !voice_failed(g))
-        return;
-    title_shows(g, g.speech.lastvoiced);
-    g.speech.titlefallback = true;
+    if (g.speech.speechmode != 0 || g.speech.lastvoiced.empty()) return;
+    const bool failed = voice_failed(g);
+    if (failed != g.speech.titlefallback) fall_back_to_title(g, g.speech.lastvoiced, failed);
 }
 
 void loadjaws(Game& g) {

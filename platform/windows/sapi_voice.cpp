@@ -119,7 +119,10 @@ public:
 
 private:
     std::string open() {
-        HRESULT hr = ::CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void**>(&v_));
+        // SAPI's voice is an in-process server. Asking for any server would also go looking for a local
+        // one when SAPI is missing, which wine takes ten seconds to give up on.
+        HRESULT hr = ::CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_INPROC_SERVER, IID_ISpVoice,
+                                        reinterpret_cast<void**>(&v_));
         if (FAILED(hr) || !v_) {
             v_ = nullptr;
             return hresult("The SAPI voice could not be made", hr);
@@ -162,7 +165,8 @@ private:
             const bool late = Steady::now() - *line_->working > line_->bound;  // the game saw it fail meanwhile
             line_->working.reset();
             if (said) {
-                const bool news = !trouble.empty() != !line_->trouble.empty();
+                // Every refused text is news (the game shows it), and so is the first one taken again.
+                const bool news = !trouble.empty() || !line_->trouble.empty();
                 line_->trouble = trouble;
                 if (news || late) line_->tell();
             } else if (late) {
@@ -268,6 +272,12 @@ public:
             reason = line_->reason;
             return State::failed;
         }
+        // A voice that refused its last text is taken to refuse the next until it takes one: were it
+        // busy meanwhile, the title would flip back to the game's own between two texts.
+        if (!line_->trouble.empty()) {
+            reason = line_->trouble;
+            return State::failed;
+        }
         // The oldest request not yet carried out: the one in hand, or else the first one waiting.
         std::optional<Steady::time_point> oldest = line_->working;
         if (!oldest && !line_->waiting.empty()) oldest = line_->waiting.front().handed;
@@ -276,9 +286,7 @@ public:
             reason = silent(line_->bound);
             return State::failed;
         }
-        if (oldest) return State::busy;
-        reason = line_->trouble;
-        return reason.empty() ? State::ready : State::failed;
+        return oldest ? State::busy : State::ready;
     }
 
 private:

@@ -3,6 +3,7 @@
 //   GM_JAWS_LOG     the log file
 //   GM_JAWS_RESULT  "false": SayString answers false, as a reader that refuses the text; "fail": the
 //                   call itself fails
+//   GM_JAWS_RESULT_WHILE  when set, GM_JAWS_RESULT holds only while the file it names exists
 #include <windows.h>
 #include <oleauto.h>
 
@@ -60,7 +61,8 @@ public:
         const BSTR text = params->rgvarg[1].bstrVal;
         note(std::string("SayString flush=") + (params->rgvarg[0].boolVal ? "1" : "0") +
              " text=" + standin::utf8(text, static_cast<int>(::SysStringLen(text))));
-        const std::string answer = standin::setting("GM_JAWS_RESULT");
+        const std::string answer =
+            standin::while_file("GM_JAWS_RESULT_WHILE") ? standin::setting("GM_JAWS_RESULT") : std::string();
         if (answer == "fail") return E_FAIL;
         if (result) {
             ::VariantInit(result);

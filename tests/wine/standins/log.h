@@ -16,9 +16,17 @@ inline std::string setting(const char* name) {
     return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
 }
 
-inline long number(const char* name, long otherwise) {
+// A number in C's notation (0x80004001 for an HRESULT).
+inline long long number(const char* name, long long otherwise) {
     std::string s = setting(name);
-    return s.empty() ? otherwise : std::strtol(s.c_str(), nullptr, 0);
+    return s.empty() ? otherwise : std::strtoll(s.c_str(), nullptr, 0);
+}
+
+// True when the setting is unset or names a file that exists: a test switches a failure on and off
+// by making and removing the file while the game runs.
+inline bool while_file(const char* name) {
+    std::string path = setting(name);
+    return path.empty() || ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 inline std::string utf8(const wchar_t* w, int length = -1) {

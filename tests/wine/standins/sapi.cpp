@@ -2,11 +2,12 @@
 // every ISpVoice call (with its thread and apartment) and speaks nothing. Its settings, from the
 // environment of the game:
 //   GM_SAPI_LOG         the log file
-//   GM_SAPI_MISSING     1: the class cannot be made, as on a system without SAPI
 //   GM_SAPI_REFUSE      an HRESULT every Speak returns, the first silent one included
-//   GM_SAPI_FAIL_AFTER  N: texts after the Nth fail (E_FAIL), as an engine that crashed mid-game
-//   GM_SAPI_SLOW_MS     a Speak of a text takes this long to return...
-//   GM_SAPI_SLOW_AFTER  ...after this many texts (0: from the first)
+//   GM_SAPI_FAIL_AFTER  N: Speak calls after the Nth (the first, silent one counted) fail with E_FAIL,
+//                       as an engine that crashed mid-game...
+//   GM_SAPI_FAIL_WHILE  ...and, when this is set, only while the file it names exists
+//   GM_SAPI_SLOW_MS     a Speak takes this long to return...
+//   GM_SAPI_SLOW_AFTER  ...after this many calls (0: from the first, silent one)
 #include <windows.h>
 #include <initguid.h>
 #include <sapi.h>
@@ -20,7 +21,7 @@ using standin::number;
 
 void note(const std::string& line) { log("GM_SAPI_LOG", line); }
 
-LONG g_texts = 0;  // texts given to Speak in this process, by every voice
+LONG g_calls = 0;  // Speak calls in this process, by every voice
 
 class Voice : public ISpVoice {
 public:
@@ -84,20 +85,19 @@ public:
     HRESULT STDMETHODCALLTYPE GetVoice(ISpObjectToken**) override { return called("GetVoice"); }
     HRESULT STDMETHODCALLTYPE Speak(LPCWSTR text, DWORD flags, ULONG* stream) override {
         if (stream) *stream = 1;
-        const bool silent = !text || !*text;
-        LONG n = silent ? 0 : ::InterlockedIncrement(&g_texts);
+        LONG n = ::InterlockedIncrement(&g_calls);
         char head[64];
         std::snprintf(head, sizeof head, "Speak flags=0x%02lX", static_cast<unsigned long>(flags));
         note(std::string(head) + " text=" + standin::utf8(text));
         HRESULT refuse = static_cast<HRESULT>(number("GM_SAPI_REFUSE", 0));
         if (refuse) return refuse;
-        long fail_after = number("GM_SAPI_FAIL_AFTER", -1);
-        if (!silent && fail_after >= 0 && n > fail_after) {
+        long long fail_after = number("GM_SAPI_FAIL_AFTER", -1);
+        if (fail_after >= 0 && n > fail_after && standin::while_file("GM_SAPI_FAIL_WHILE")) {
             note("Speak failed");
             return E_FAIL;
         }
-        long slow = number("GM_SAPI_SLOW_MS", 0);
-        if (!silent && slow > 0 && n > number("GM_SAPI_SLOW_AFTER", 0)) {
+        long long slow = number("GM_SAPI_SLOW_MS", 0);
+        if (slow > 0 && n > number("GM_SAPI_SLOW_AFTER", 0)) {
             ::Sleep(static_cast<DWORD>(slow));
             note("Speak returned");
         }
@@ -176,7 +176,7 @@ extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** 
     note("DllGetClassObject");
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!IsEqualCLSID(clsid, CLSID_SpVoice) || number("GM_SAPI_MISSING", 0)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!IsEqualCLSID(clsid, CLSID_SpVoice)) return CLASS_E_CLASSNOTAVAILABLE;
     return g_factory.QueryInterface(riid, out);
 }
 

@@ -2,7 +2,8 @@
 // (which lacks notifications): it exports what the game looks up and logs each notification's text
 // and processing. Settings from the environment:
 //   GM_UIA_LOG     the log file
-//   GM_UIA_RESULT  an HRESULT every notification returns (0 when unset)
+//   GM_UIA_RESULT  an HRESULT every notification returns (0 when unset)...
+//   GM_UIA_RESULT_WHILE  ...and, when this is set, only while the file it names exists
 #include <windows.h>
 #include <ole2.h>
 #include <oleauto.h>
@@ -18,7 +19,8 @@ extern "C" HRESULT WINAPI UiaRaiseNotificationEvent(IUnknown* provider, int kind
                                                     BSTR id) {
     note("Notification kind=" + std::to_string(kind) + " processing=" + std::to_string(processing) +
          " provider=" + (provider ? "yes" : "no") + " id=" + text_of(id) + " text=" + text_of(text));
-    return static_cast<HRESULT>(standin::number("GM_UIA_RESULT", 0));
+    return standin::while_file("GM_UIA_RESULT_WHILE") ? static_cast<HRESULT>(standin::number("GM_UIA_RESULT", 0))
+                                                       : S_OK;
 }
 
 extern "C" LRESULT WINAPI UiaReturnRawElementProvider(HWND, WPARAM, LPARAM, IUnknown* provider) {
