@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -125,16 +126,28 @@ std::function<void()> SdlEvents::speech_notifier() const {
 // The system hands our own keys back as it likes: a key-up before its key-down, the chord's keys in
 // another order, or after keys of the player's. Each is matched by its code and direction alone.
 bool SdlEvents::sent_by_us(const SDL_Event& e, bool down) {
-    if (sent_.empty()) return false;
+    if (sent_.empty() && !phantom_mods_) return false;
     const std::uint64_t now = SDL_GetTicks64();
     std::erase_if(sent_, [&](const SentKey& k) { return now - k.at > kSentKeyReturnsWithinMs; });
     const int keycode = virtual_key(e.key.keysym.sym, e.key.keysym.mod);
-    for (auto k = sent_.begin(); k != sent_.end(); ++k)
-        if (k->keycode == keycode && k->down == down) {
-            sent_.erase(k);
-            return true;
-        }
-    return false;
+    const int mask = modifier_of(keycode);
+    auto mine = std::find_if(sent_.begin(), sent_.end(), [&](const SentKey& k) { return k.keycode == keycode && k.down == down; });
+    if (mine == sent_.end()) {
+        phantom_mods_ &= ~mask;  // the player's own press or release of the modifier: SDL knows it right again
+        return false;
+    }
+    sent_.erase(mine);
+    // SDL takes our modifier's key-down as held until it sees the key-up, which may come late or, when
+    // it came first, never (SDL drops the release of a key it holds for up). Until then the modifier is
+    // taken off the keys that follow (SDL has stamped them already), and off SDL's own state.
+    if (mask && down) {
+        phantom_mods_ |= mask;
+        const int held = mask == mod::shift ? KMOD_SHIFT : mask == mod::ctrl ? KMOD_CTRL : KMOD_ALT;
+        SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() & ~held));
+    } else if (mask) {
+        phantom_mods_ &= ~mask;
+    }
+    return true;
 }
 
 std::function<void(int)> SdlEvents::channel_end_notifier() const {
@@ -174,7 +187,7 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) {
 bool SdlEvents::translate_key(const SDL_Event& e, Event& out) {
     out.kind = EventKind::key;
     out.keycode = virtual_key(e.key.keysym.sym, e.key.keysym.mod);
-    out.shift = modifier_mask(e.key.keysym.mod);
+    out.shift = modifier_mask(e.key.keysym.mod) & ~phantom_mods_;
     out.repeat = e.key.repeat != 0;
     // SDL posts the character a key types as a separate event right behind its key-down.
     SDL_Event next;

@@ -60,6 +60,7 @@ private:
     SdlCanvas& canvas_;
     std::uint32_t first_type_ = 0;
     std::vector<SentKey> sent_;
+    int phantom_mods_ = 0;  // modifiers SDL takes as held only because our own key-down came back
     int injected_mods_ = 0;  // modifier keys the game has injected and not yet released
     bool closed_ = false;
 };
