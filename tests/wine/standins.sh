@@ -96,7 +96,7 @@ spoken() {  # waits for the stand-in voice to be given the text with the flags o
     e2e_until 50 grep -qF "Speak flags=0x13 text=$1" "$sapi_log" ||
         e2e_fail "the voice was not given \"$1\": $(tail -n 5 "$sapi_log")"
 }
-mode_is() { [ "$(head -n 1 "$progress" | tr -d '\r')" = " $1 " ]; }
+mode_is() { [ "$(head -n 1 "$progress" 2>/dev/null | tr -d '\r')" = " $1 " ]; }
 
 # Starts the game in the program folder with the settings given (mode and rate in progress.ini, or
 # none) and finds its window; the environment of the call goes to the game and its stand-ins.
@@ -140,6 +140,12 @@ close_window() {
     local before=$SECONDS
     wine "$standins/probe.exe" close >/dev/null 2>&1 || e2e_fail "the close request found no window"
     e2e_until "${1:-100}" game_gone || e2e_fail "the game still runs $((SECONDS - before)) s after its window was closed"
+    wait "$game_pid" 2>/dev/null
+}
+# The session ending (logoff), as Windows tells the window: the game must be gone as after a close.
+end_session() {
+    wine "$standins/probe.exe" endsession >/dev/null 2>&1 || e2e_fail "the session's end found no window"
+    e2e_until 100 game_gone || e2e_fail "the game still runs after the session ended"
     wait "$game_pid" 2>/dev/null
 }
 # The longest time a key took from its arrival to the picture's repaint, in milliseconds.
@@ -259,7 +265,7 @@ case4() {
 # 5. A voice stuck in its first, silent Speak at start-up: the start-up step fails after 3 s, its box
 # in the title, the window answering all along, and the close button ends the game while the voice's
 # thread is still inside Speak. Then a Speak of 6 s mid-game: keys and messages are answered within
-# 100 ms and the texts go to the title once the voice has been silent for 3 s.
+# 100 ms, the texts go to the title once the voice has been silent for 3 s, and logoff ends the game.
 case5() {
     fresh_folder
     start $' 1 \r\n 7 \r\n' GM_SAPI_SLOW_MS=60000 GM_SAPI_SLOW_AFTER=0
@@ -298,7 +304,8 @@ case5() {
     within "$slow" 100 || e2e_fail "a key took $slow ms with a stuck voice"
     [[ "$answered" =~ longest\ ([0-9.]+)\ ms ]] && within "${BASH_REMATCH[1]}" 100 ||
         e2e_fail "the window did not answer within 100 ms with a stuck voice: $answered"
-    close_window
+    end_session
+    echo "a stuck voice: logoff ended the game"
 }
 
 # 6. Mode 3, and the chord of mode 2. With neither JAWS nor a screen reader, Tab refuses mode 3; JAWS
