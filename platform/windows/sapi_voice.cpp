@@ -8,7 +8,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cwchar>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -311,15 +310,6 @@ private:
     std::thread speaker_, watcher_;
 };
 
-// The bound on the engine's answers: GRINDLEMOOR_VOICE_BOUND_MS shortens it for tests.
-std::chrono::milliseconds answer_bound() {
-    wchar_t buf[16];
-    DWORD n = ::GetEnvironmentVariableW(L"GRINDLEMOOR_VOICE_BOUND_MS", buf, 16);
-    if (n == 0 || n >= 16) return kAnswerWithin;
-    long ms = std::wcstol(buf, nullptr, 10);
-    return ms >= 50 && ms <= 60000 ? std::chrono::milliseconds(ms) : kAnswerWithin;
-}
-
 }  // namespace
 
 std::unique_ptr<Voice> make_sapi_voice(std::function<void()> changed, std::string& error) {
@@ -328,7 +318,6 @@ std::unique_ptr<Voice> make_sapi_voice(std::function<void()> changed, std::strin
         error = hresult("The SAPI voice's thread could not be started", HRESULT_FROM_WIN32(::GetLastError()));
         return nullptr;
     }
-    line->bound = answer_bound();
     line->changed = std::move(changed);
     try {
         std::thread speaker([line] { Speaker(line).run(); });

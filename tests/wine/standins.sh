@@ -166,14 +166,9 @@ case1() {
     spoken "$welcome"
     calls=$(tr -d '\r' <"$sapi_log" | grep -v -e '^[0-9]* thread=[0-9]* window-thread=[a-z]* apartment=[a-z]* DllGetClassObject$' |
         sed -E 's/^[0-9]+ thread=[0-9]+ window-thread=no apartment=sta //')
-    expected="made
-    Speak flags=0x13 text=
-    SetRate 7
-    SetVolume 100
-    SetRate 5
-    Speak flags=0x13 text=$welcome"
-    [ "$calls" = "$expected" ] || e2e_fail "the voice's calls at start-up were:
-    $(cat "$sapi_log")"
+    expected=$(printf '%s\n' "made" "Speak flags=0x13 text=" "SetRate 7" "SetVolume 100" "SetRate 5" \
+        "Speak flags=0x13 text=$welcome")
+    [ "$calls" = "$expected" ] || e2e_fail "the voice's calls at start-up were: $(cat "$sapi_log")"
     [ "$(awk '{ print $2 }' "$sapi_log" | sort -u | wc -l)" -eq 1 ] || e2e_fail "the voice was called from more than one thread"
     press Down
     spoken "Start a new game."
@@ -326,7 +321,7 @@ case6() {
     hooked="$e2e_work/hook.txt"
     wine "$standins/probe.exe" hook 4 >"$hooked" 2>/dev/null &
     local hooker=$!
-    e2e_until 50 grep -q hooked "$hooked" || e2e_fail "no keyboard hook"
+    e2e_until 50 grep -qs hooked "$hooked" || e2e_fail "no keyboard hook"
     press Tab
     e2e_until 30 mode_is 2 || e2e_fail "Tab did not reach mode 2"
     step Down "Start a new game."
