@@ -33,6 +33,7 @@ enum class EventKind {
     timer,          // a one-shot timer started with Events::start_timer fired: timer holds its id
     channel_ended,  // an MP3 channel played to its end: channel holds its number
     quit,           // the window was closed
+    speech,         // a speech output changed its state (failed, or came back): it is worth asking again
 };
 
 struct Event {

@@ -18,11 +18,15 @@ struct BackEnds {
     // Gets the notifier to call, from any thread, when a channel has played to its end.
     std::function<std::unique_ptr<MediaChannels>(std::function<void(int channel)>)> media;
     std::function<std::unique_ptr<SoundBuffers>()> sounds;
-    std::function<std::unique_ptr<Voice>(std::string& error)> voice;
+    // Gets the notifier to call, from any thread, when the voice's state changes on its own (a request
+    // failed, or has not been answered in time).
+    std::function<std::unique_ptr<Voice>(std::function<void()> changed, std::string& error)> voice;
     // A screen reader's interface (speech mode 3), speaking about the given window; null when none answers.
     std::function<std::unique_ptr<ScreenReader>(SDL_Window* window)> screen_reader;
     // Whether a screen reader is running (platform/<system>/reader_probe.cpp); empty: taken as yes.
     std::function<bool()> screen_reader_running;
+    // Called once the window is made, for what the system needs to know of it.
+    std::function<void(SDL_Window* window)> window_made;
     // Sends a key as the keyboard would, to whatever listens to the keyboard; empty: into our own queue.
     std::function<void(int keycode, bool down)> send_key;
     // Where the content is read and the files are written; left empty, everything is beside the executable.

@@ -142,6 +142,9 @@ void dispatch(Game& g, const Event& e) {
                 break;
             case EventKind::channel_ended:
                 break;  // the tick below is what serves it
+            case EventKind::speech:
+                speechchanged(g);
+                break;
             case EventKind::quit:
                 g.shell.quitting = true;
                 break;

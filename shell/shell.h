@@ -27,7 +27,8 @@ struct SpeechState {
     int sendingkeys = 0;  // 1 while the game sends the read-title chord itself: the key handler leaves it alone
     std::deque<std::string> history;  // the last messages said, oldest first
     int historyat = -1;               // the message walked to with F3 and F4, -1 while not walking
-    bool titlefallback = false;       // the voice stopped answering, so its texts are shown in the title too
+    bool titlefallback = false;       // the speech output stopped answering, so its texts are shown in the title too
+    std::string lastvoiced;           // the text last handed to the voice, for the title should the voice fail on it
     // Spoken guidance beyond the game's own texts (options.ini, on unless the player turned it off).
     // Off until the options are read, so that a game made without start-up says the bare texts.
     bool hints = false;
@@ -143,6 +144,10 @@ void stopspeech(Game& g);
 inline constexpr size_t kHistoryLength = 100;
 
 void loadjaws(Game& g);  // looks for the screen reader's own interface (jawsapi) and notes whether it speaks
+// A speech output said its state changed (EventKind::speech): a voice that failed on the text it was
+// last given has that text shown in the title, as sayit shows the texts of a failed voice; one that
+// speaks again gives the title back.
+void speechchanged(Game& g);
 
 // A modal box drawn in the window whose text is spoken; Enter, Space or Escape close it. Keys that
 // arrive while it is open never reach the game underneath.

@@ -36,30 +36,6 @@ void title_shows(Game& g, const std::string& tempm) {
     spoken(g);
 }
 
-// A voice that has stopped answering would leave the player in silence: until it speaks again its
-// texts are also shown in the title, where a screen reader or a sighted helper finds them, and the
-// title is given back once the voice answers. Either happens before the key's held-back work (a sound
-// to decode, the turn), which would otherwise keep a player without a voice waiting for the text.
-// The title stands in only where it is not the chosen way already (`titleback` false: a voice that
-// backs the title or a screen reader).
-void voice_speaks(Game& g, const std::string& tempm, bool purge = true, bool titleback = true) {
-    speaking(g);
-    quietly([&] {
-        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, purge);  // purge cuts off the message still playing
-    });
-    if (titleback && voice_failed(g)) {
-        title_shows(g, tempm);
-        g.speech.titlefallback = true;
-    } else {
-        if (titleback && g.speech.titlefallback) {
-            g.speech.titlefallback = false;
-            quietly([&] { g.p.window().set_title(form_title(g)); });
-        }
-        spoken(g);
-    }
-    pump(g);
-}
-
 void chord_reads_title(Game& g) {
     Events& ev = g.p.events();
     g.speech.sendingkeys = 1;  // our own key handler sees the chord first and must leave it alone
@@ -70,12 +46,45 @@ void chord_reads_title(Game& g) {
     pump(g);
 }
 
-void reader_queues(Game& g, const std::string& tempm) {
+// True when the reader refused the text or failed on it.
+bool reader_queues(Game& g, const std::string& tempm) {
     speaking(g);
+    bool failed = false;
     quietly([&] {
-        if (g.speech.jawsapi) g.speech.jawsapi->say_string(tempm, false);
+        failed = true;
+        if (g.speech.jawsapi) failed = !g.speech.jawsapi->say_string(tempm, false);
     });
     spoken(g);
+    return failed && g.speech.jawsapi;
+}
+
+// While the chosen output fails, its texts are also shown in the title, where a screen reader or a
+// sighted helper finds them; the title is given back once the output answers again.
+void fall_back_to_title(Game& g, const std::string& tempm, bool failed) {
+    if (failed) {
+        title_shows(g, tempm);
+        g.speech.titlefallback = true;
+    } else if (g.speech.titlefallback) {
+        g.speech.titlefallback = false;
+        quietly([&] { g.p.window().set_title(form_title(g)); });
+    }
+}
+
+// A voice that has stopped answering would leave the player in silence: until it speaks again its
+// texts are also shown in the title, and the title is given back once the voice answers. Either
+// happens before the key's held-back work (a sound to decode, the turn), which would otherwise keep a
+// player without a voice waiting for the text. The title stands in only where it is not the chosen
+// way already (`titleback` false: a voice that backs the title or a screen reader).
+void voice_speaks(Game& g, const std::string& tempm, bool purge = true, bool titleback = true) {
+    g.speech.lastvoiced = tempm;
+    speaking(g);
+    quietly([&] {
+        if (g.speech.sapivoice) g.speech.sapivoice->speak(tempm, purge);  // purge cuts off the message still playing
+    });
+    const bool failed = titleback && voice_failed(g);
+    if (titleback) fall_back_to_title(g, tempm, failed);
+    if (!failed) spoken(g);  // else the title has said it is out
+    pump(g);
 }
 
 // A message is kept whole for F2 and the history up to this length; a longer one is cut at a character.
@@ -106,7 +115,7 @@ void deliver(Game& g, const std::string& message, bool purge) {
             chord_reads_title(g);
             break;
         case 3:
-            reader_queues(g, tempm);
+            fall_back_to_title(g, tempm, reader_queues(g, tempm));
             break;
         default:
             spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
@@ -147,6 +156,12 @@ void stopspeech(Game& g) {
     quietly([&] {
         if (g.speech.sapivoice) g.speech.sapivoice->stop();
     });
+}
+
+void speechchanged(Game& g) {
+    if (g.speech.speechmode != 0 || g.speech.lastvoiced.empty()) return;
+    const bool failed = voice_failed(g);
+    if (failed != g.speech.titlefallback) fall_back_to_title(g, g.speech.lastvoiced, failed);
 }
 
 void loadjaws(Game& g) {

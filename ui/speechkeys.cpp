@@ -65,6 +65,8 @@ void nextspeechmode(Game& g) {
     int mode = g.speech.speechmode;
     // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
     int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
+    // The reader is looked for again: one started after the game is found, one that has gone is not.
+    if (next == kReaderMode) loadjaws(g);
     // The player hears, while the voice still speaks, where speech goes and how to come back.
     if (mode == 0 && !g.speech.alsovoice && !unreachable(g, next)) sayhinttab(g, next, tabsback(g, next));
     if (unreachable(g, next)) {

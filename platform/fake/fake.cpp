@@ -287,6 +287,7 @@ Voice::State FakeVoice::state(std::string& reason) {
 }
 
 bool FakeScreenReader::say_string(const std::string& utf8, bool) {
+    if (refuse) return false;
     said.push_back(utf8);
     log_.push_back("reader: " + utf8);
     return true;

@@ -156,6 +156,7 @@ public:
     explicit FakeScreenReader(Transcript& t) : log_(t) {}
     bool say_string(const std::string& utf8, bool flush) override;
     std::vector<std::string> said;
+    bool refuse = false;  // takes no text, as a reader that answers false
 
 private:
     Transcript& log_;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -30,6 +31,10 @@ struct ModifierKey {
     int vk, mask;
 };
 constexpr ModifierKey kModifierKeys[] = {{vk::shift, mod::shift}, {vk::control, mod::ctrl}, {vk::alt, mod::alt}};
+
+// A key sent through the system that has not come back by then never will: a screen reader may keep
+// its own command for itself. Forgetting it leaves the player's next press of that key alone.
+constexpr std::uint64_t kSentKeyReturnsWithinMs = 1000;
 
 int modifier_of(int keycode) {
     for (const ModifierKey& m : kModifierKeys)
@@ -92,7 +97,10 @@ void SdlEvents::start_timer(int id, int milliseconds) {
 }
 
 void SdlEvents::inject_key(int keycode, bool down) {
-    if (send_key_) return send_key_(keycode, down);
+    if (send_key_) {
+        sent_.push_back({keycode, down, SDL_GetTicks64()});
+        return send_key_(keycode, down);
+    }
     SDL_Event e{};
     e.type = type_of(injected_key);
     e.user.code = keycode;
@@ -104,6 +112,42 @@ void SdlEvents::quit() {
     closed_ = true;
     canvas_.close();
     SDL_HideWindow(window_);
+}
+
+std::function<void()> SdlEvents::speech_notifier() const {
+    Uint32 type = type_of(speech_changed);
+    return [type] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+}
+
+// The system hands our own keys back as it likes: a key-up before its key-down, the chord's keys in
+// another order, or after keys of the player's. Each is matched by its code and direction alone.
+bool SdlEvents::sent_by_us(const SDL_Event& e, bool down) {
+    if (sent_.empty() && !phantom_mods_) return false;
+    const std::uint64_t now = SDL_GetTicks64();
+    std::erase_if(sent_, [&](const SentKey& k) { return now - k.at > kSentKeyReturnsWithinMs; });
+    const int keycode = virtual_key(e.key.keysym.sym, e.key.keysym.mod);
+    const int mask = modifier_of(keycode);
+    auto mine = std::find_if(sent_.begin(), sent_.end(), [&](const SentKey& k) { return k.keycode == keycode && k.down == down; });
+    if (mine == sent_.end()) {
+        phantom_mods_ &= ~mask;  // the player's own press or release of the modifier: SDL knows it right again
+        return false;
+    }
+    sent_.erase(mine);
+    // SDL takes our modifier's key-down as held until it sees the key-up, which may come late or, when
+    // it came first, never (SDL drops the release of a key it holds for up). Until then the modifier is
+    // taken off the keys that follow (SDL has stamped them already), and off SDL's own state.
+    if (mask && down) {
+        phantom_mods_ |= mask;
+        const int held = mask == mod::shift ? KMOD_SHIFT : mask == mod::ctrl ? KMOD_CTRL : KMOD_ALT;
+        SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() & ~held));
+    } else if (mask) {
+        phantom_mods_ &= ~mask;
+    }
+    return true;
 }
 
 std::function<void(int)> SdlEvents::channel_end_notifier() const {
@@ -121,7 +165,10 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) {
     out.arrived_us = steady_microseconds();
     switch (e.type) {
         case SDL_KEYDOWN:
-            return translate_key(e, out);
+            return !sent_by_us(e, true) && translate_key(e, out);
+        case SDL_KEYUP:
+            sent_by_us(e, false);
+            return false;  // the game reacts to key-downs only
         case SDL_WINDOWEVENT:
             return translate_window(e, out);
         case SDL_RENDER_TARGETS_RESET:
@@ -140,7 +187,7 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) {
 bool SdlEvents::translate_key(const SDL_Event& e, Event& out) {
     out.kind = EventKind::key;
     out.keycode = virtual_key(e.key.keysym.sym, e.key.keysym.mod);
-    out.shift = modifier_mask(e.key.keysym.mod);
+    out.shift = modifier_mask(e.key.keysym.mod) & ~phantom_mods_;
     out.repeat = e.key.repeat != 0;
     // SDL posts the character a key types as a separate event right behind its key-down.
     SDL_Event next;
@@ -173,6 +220,9 @@ bool SdlEvents::translate_own(const SDL_Event& e, Event& out) {
         case channel_end:
             out.kind = EventKind::channel_ended;
             out.channel = e.user.code;
+            return true;
+        case speech_changed:
+            out.kind = EventKind::speech;
             return true;
         case injected_key: {
             bool down = e.user.data1 != nullptr;

@@ -160,6 +160,7 @@ public:
           read_title_chord_(b.read_title_chord),
           reader_probe_(b.screen_reader_running) {
         if (b.send_key) events_.send_keys_with(b.send_key);
+        if (b.window_made) b.window_made(session_->window);
         if (b.media) media_ = b.media(events_.channel_end_notifier());
         if (!media_) media_ = std::make_unique<SilentMedia>();
         if (b.sounds) sounds_ = b.sounds();
@@ -188,7 +189,7 @@ public:
             error = "No system voice is available.";
             return nullptr;
         }
-        return voice_factory_(error);
+        return voice_factory_(events_.speech_notifier(), error);
     }
 
     std::unique_ptr<ScreenReader> create_screen_reader() override {
@@ -206,7 +207,7 @@ private:
     PosixFiles files_;
     LocalClock clock_;
     TwisterRandom random_;
-    std::function<std::unique_ptr<Voice>(std::string&)> voice_factory_;
+    std::function<std::unique_ptr<Voice>(std::function<void()>, std::string&)> voice_factory_;
     std::function<std::unique_ptr<ScreenReader>(SDL_Window*)> reader_factory_;
     bool read_title_chord_;
     std::function<bool()> reader_probe_;

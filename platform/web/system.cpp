@@ -15,7 +15,7 @@ std::unique_ptr<Platform> make_real_platform(std::string& error) {
     BackEnds b;
     b.media = make_mixer_media;
     b.sounds = make_mixer_sounds;
-    b.voice = make_web_voice;
+    b.voice = [](std::function<void()>, std::string& error) { return make_web_voice(error); };
     b.screen_reader = [](SDL_Window*) { return make_live_region_reader(); };
     // The page's title is the window's; a text shown there for a screen reader is put into the live
     // region too, which is what screen readers in a browser announce.

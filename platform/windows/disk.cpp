@@ -43,7 +43,17 @@ bool replace_file(const std::string& from, const std::string& to) {
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool folder_writable(const std::string& folder) { return ::_waccess(native_path(folder).wstring().c_str(), 2) == 0; }
+// Windows answers "may I write here" from the read-only attribute, which a folder's rights (Program
+// Files, a share) have nothing to do with: the only sure answer is a file made there, and gone at once.
+bool folder_writable(const std::string& folder) {
+    std::wstring probe = native_path(folder).wstring() + L"\\grindlemoor-write-test-" +
+                         std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+    HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(h);
+    return true;
+}
 
 std::vector<std::string> program_arguments(int, char**) {
     int n = 0;

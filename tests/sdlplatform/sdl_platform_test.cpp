@@ -116,6 +116,43 @@ TEST_F(SdlPlatformTest, InjectedChordArrivesAsKeyDownsWithHeldModifiers) {
     EXPECT_EQ(keys_waiting(), (Keys{"17/2/", "16/3/", "84/3/", "9/0/"}));
 }
 
+// Keys sent through the system come back as the system likes: each of the chord's key-downs and
+// key-ups is recognised as the game's own whatever the order, and the player's keys still arrive.
+TEST(SdlSentKeys, TheChordComesBackInAnyOrderAndNoneIsThePlayers) {
+    test::set_env("SDL_VIDEODRIVER", "dummy");
+    BackEnds b;
+    std::vector<std::pair<int, bool>> sent;
+    b.send_key = [&](int k, bool down) { sent.emplace_back(k, down); };
+    std::string error;
+    auto p = make_sdl_platform(b, error);
+    ASSERT_TRUE(p) << error;
+    auto back = [](SDL_Keycode sym, bool down) {  // as the system hands the key to SDL's window
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    };
+    Event e;
+    while (p->events().poll(e)) {
+    }
+    for (int k : {vk::control, vk::shift, 84}) p->events().inject_key(k, true);
+    for (int k : {vk::control, vk::shift, 84}) p->events().inject_key(k, false);
+    EXPECT_EQ(sent.size(), 6u);
+    back(SDLK_t, false);
+    back(SDLK_LSHIFT, true);
+    back(SDLK_t, true);
+    back(SDLK_LCTRL, false);
+    back(SDLK_DOWN, true);  // the player's, in between
+    back(SDLK_LCTRL, true);
+    back(SDLK_LSHIFT, false);
+    back(SDLK_t, true);  // the player's: the chord's own T came back already
+    std::vector<int> got;
+    while (p->events().poll(e))
+        if (e.kind == EventKind::key) got.push_back(e.keycode);
+    EXPECT_EQ(got, (std::vector<int>{vk::down, 84}));
+}
+
 // Speech injects its chord from inside the handling of an event and then pumps: the chord must be in
 // that very pump, or it reaches the key handler after the guard against it is down again.
 TEST_F(SdlPlatformTest, KeyInjectedWhileHandlingAnEventIsSeenByTheNextPoll) {

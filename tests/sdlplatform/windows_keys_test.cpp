@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         test::set_env("SDL_VIDEODRIVER", "windows");
         BackEnds b;
+        if (through_system) b.send_key = [](int, bool) {};  // the test plays the system's part
         std::string error;
         p = make_sdl_platform(b, error);
         ASSERT_TRUE(p) << error;
@@ -50,6 +51,13 @@ protected:
 
     std::unique_ptr<Platform> p;
     HWND hwnd = nullptr;
+    bool through_system = false;
+};
+
+// Keys the game sends go out through the system's keyboard input and come back to the window.
+class SentKeys : public WindowsKeys {
+protected:
+    SentKeys() { through_system = true; }
 };
 
 TEST_F(WindowsKeys, EveryGameKeyArrivesWithItsLinuxCode) {
@@ -104,6 +112,36 @@ TEST_F(WindowsKeys, ShiftEnterCarriesTheShiftMask) {
     post(VK_RETURN, false, true);
     EXPECT_EQ(next_key(), std::to_string(vk::enter) + "/0");
     post(VK_RETURN, false, false);
+}
+
+// The read-title chord comes back from the system in whatever order: every one of its key-downs and
+// key-ups is known as the game's own and none reaches the game, while the player's next key does.
+TEST_F(SentKeys, TheChordComesBackInAnyOrderAndIsNeverAKeyOfThePlayers) {
+    struct Message {
+        UINT vk;
+        bool down;
+    };
+    const Message c{VK_CONTROL, true}, s{VK_SHIFT, true}, t{'T', true};
+    const Message cu{VK_CONTROL, false}, su{VK_SHIFT, false}, tu{'T', false};
+    const std::vector<std::vector<Message>> orders = {
+        {c, s, t, cu, su, tu},  // as sent
+        {cu, su, tu, c, s, t},  // the key-ups first
+        {t, tu, s, c, su, cu},  // reversed, each key's up right after its down
+        {tu, t, su, cu, s, c},
+    };
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (int k : {vk::control, vk::shift, int{'T'}}) p->events().inject_key(k, true);
+        for (int k : {vk::control, vk::shift, int{'T'}}) p->events().inject_key(k, false);
+        for (const Message& m : orders[i]) post(m.vk, false, m.down);
+        post(VK_F5, false, true);
+        post(VK_F5, false, false);
+        EXPECT_EQ(next_key(), std::to_string(vk::f5) + "/0");
+    }
+    // The chord's keys are used up: the player's own T is a key again.
+    post('T', false, true);
+    post('T', false, false);
+    EXPECT_EQ(next_key(), "84/0");
 }
 
 }  // namespace

@@ -167,6 +167,66 @@ TEST(Sayit, FailuresInsideAreIgnored) {
     EXPECT_EQ(t.fake.ev.injected.size(), 6u);  // the chord still went out
 }
 
+// The voice takes a text and fails on it afterwards (its engine refused it, or stopped answering):
+// when it says its state changed, the text is shown in the title, once; in the other modes, or with
+// the voice answering, the news changes nothing.
+TEST(Speechchanged, AVoiceThatFailedOnItsLastTextShowsItInTheTitle) {
+    struct Case {
+        int mode;
+        bool failed;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {0, true, {"Load a saved game."}},
+        {0, false, {}},
+        {1, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.failed);
+        ShellGame t;
+        t.give_voice();
+        t.g.speech.speechmode = c.mode;
+        sayit(t.g, "Load a saved game.");
+        t.fake.win.titles.clear();
+        if (c.failed) t.fake.voice->failure = "The SAPI voice cannot speak (error 0x80004005).";
+        Event news;
+        news.kind = EventKind::speech;
+        t.fake.ev.pending.push_back(news);
+        t.fake.ev.pending.push_back(news);
+        pump(t.g);
+        EXPECT_EQ(t.fake.win.titles, c.titles);
+        EXPECT_EQ(t.g.speech.titlefallback, c.failed && c.mode == 0);
+        // The voice speaks again: in the voice mode the game's own title comes back at once.
+        t.fake.voice->failure.clear();
+        t.fake.win.titles.clear();
+        t.fake.ev.pending.push_back(news);
+        pump(t.g);
+        EXPECT_EQ(t.fake.win.titles, c.failed && c.mode == 0 ? std::vector<std::string>{form_title(t.g)}
+                                                             : std::vector<std::string>{});
+        EXPECT_FALSE(t.g.speech.titlefallback);
+    }
+}
+
+// A screen reader that refuses a text (mode 3) has it shown in the title, as a failed voice has; the
+// title is given back with the first text it takes again.
+TEST(Sayit, ReaderThatRefusesFallsBackToTheTitle) {
+    ShellGame t;
+    t.fake.screen_reader_installed = true;
+    loadjaws(t.g);
+    t.g.speech.speechmode = 3;
+    t.g.p.window().set_title(form_title(t.g));
+    sayit(t.g, "Start a new game.");
+    t.fake.reader->refuse = true;
+    sayit(t.g, "Load a saved game.");
+    sayit(t.g, "Exit the game");
+    t.fake.reader->refuse = false;
+    sayit(t.g, "Start a new game.");
+    EXPECT_EQ(t.fake.lines("reader: "), (std::vector<std::string>{"Start a new game.", "Start a new game."}));
+    EXPECT_EQ(t.fake.lines("title: "),
+              (std::vector<std::string>{form_title(t.g), "Load a saved game.", "Exit the game", form_title(t.g)}));
+    EXPECT_FALSE(t.g.speech.titlefallback);
+}
+
 TEST(Loadjaws, FindsTheReaderOnlyWhenInstalled) {
     for (bool installed : {false, true}) {
         ShellGame t;

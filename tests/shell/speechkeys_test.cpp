@@ -97,6 +97,22 @@ TEST(SpeechKeys, TabRefusesTheChordModeWhereNoChordCanBeSent) {
     }
 }
 
+// Tab into mode 3 looks for the reader again: one that came after start-up is taken, one that went
+// away since is not.
+TEST(SpeechKeys, TabIntoReaderModeLooksForTheReaderAgain) {
+    for (bool at_start : {false, true}) {
+        SCOPED_TRACE(at_start);
+        SpeechKeys t;
+        t.fake.screen_reader_installed = at_start;
+        loadjaws(t.g);
+        t.fake.screen_reader_installed = !at_start;
+        t.g.speech.speechmode = 2;
+        EXPECT_TRUE(speechkey(t.g, vk::tab, 0));
+        EXPECT_EQ(t.g.speech.speechmode, at_start ? 0 : 3);
+        EXPECT_EQ(t.g.speech.jawsavailable, at_start ? 0 : 1);
+    }
+}
+
 TEST(SpeechKeys, PlusAndMinusChangeTheRate) {
     struct Case {
         int from, keycode, shift, to, voicerate;

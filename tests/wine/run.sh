@@ -50,3 +50,8 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:
 
 echo "-- the unzipped program, walked by keys"
 bash tests/wine/walkthrough.sh "$zip" "$work/walk" "${1:-}"
+
+# ---- the speaking paths against stand-ins of our own (tests/wine/standins.sh) ----
+echo "-- every speaking path against stand-ins, and a read-only program folder"
+bash tests/wine/standins.sh "$build" "$work/standins"
+# ---- end of the stand-ins' step ----
