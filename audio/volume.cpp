@@ -15,7 +15,7 @@ namespace {
 
 // Beside progress.ini, which stays the two lines it has always been.
 constexpr const char* kVolumes = "\\volume.ini";
-constexpr const char* kVolumesNew = "\\volume.ini.new";
+constexpr const char* kNewSuffix = ".new";
 constexpr int kMusicChannel = 0, kLastChannel = 100;
 
 std::optional<int> percent(const std::string& line) {
@@ -34,7 +34,8 @@ void loadvolumes(Game& g) {
     quietly([&] {
         Files& f = g.p.files();
         const std::string path = writablepath(g, kVolumes);
-        if (f.exists(path)) lines = f.read_lines(path);
+        Files::Oversize over;
+        if (f.exists(path)) lines = f.read_lines_within(path, kSettingsFileLimits, over);
     });
     // A damaged file is as good as none: the defaults, both values together.
     if (!lines || lines->size() < 2) return;
@@ -45,14 +46,9 @@ void loadvolumes(Game& g) {
 }
 
 bool savevolumes(Game& g) {
-    Files& f = g.p.files();
-    const std::string fresh = writablepath(g, kVolumesNew);
     // Written beside the old file and moved over it, as progress.ini is.
-    if (f.write_lines(fresh, {dataline(g.audio.effectsvolume), dataline(g.audio.musicvolume)}) &&
-        f.rename_file(fresh, writablepath(g, kVolumes)))
-        return true;
-    f.remove_file(fresh);
-    return false;
+    return g.p.files().write_beside(writablepath(g, kVolumes), kNewSuffix,
+                                    {dataline(g.audio.effectsvolume), dataline(g.audio.musicvolume)});
 }
 
 void applyvolumes(Game& g) {

@@ -431,7 +431,9 @@ void selectsavedmission(MissionList& ml, Mission& saved) {
 void pathsbeyondspots(Game& g, const std::string& missionfolder) {
     Battlefield& bf = g.bf;
     if (bf.pathcount <= bf.maxspots || missionfolder.empty()) return;
-    auto lines = g.p.files().read_lines(missionfolder + "\\mission.txt");
+    Files::Oversize over;
+    auto lines = g.p.files().read_lines_within(missionfolder + "\\mission.txt",
+                                               {kMaxContentFileBytes, kMaxContentFileLines}, over);
     if (!lines) return;
     auto map = std::make_unique<Battlefield>();
     clearmissionground(*map);

@@ -1,6 +1,7 @@
 // The saved-game file layout: the game in progress as lines, and lines back into a checked scratch copy.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ inline constexpr double kMostChargeLeft = 1;
 // act once a turn writes some 600 KB, a unit at rof 0.0001 (10,000 lines) about 1.2 MB; a file beyond
 // it would make one turn run on for seconds and write tens of megabytes.
 inline constexpr double kMostReportOfALoadedTurn = 4 << 20;
+
+// The largest saved game that is read, and written: a long game's whole report is most of a file
+// (a full field's turn adds some 600 KB), so this leaves room for hundreds of such turns while a file
+// never costs the game more than a few times its size in memory.
+inline constexpr std::size_t kMaxSaveBytes = std::size_t{128} << 20;
 
 // Everything a saved game carries, read and checked before any of it touches the game in progress.
 struct SavedGame {
