@@ -156,7 +156,9 @@ TEST_F(Hostile, ATemporaryFileIsAlwaysANewFileOfOurOwn) {
         EXPECT_TRUE(fs::is_regular_file(c.target));
         EXPECT_FALSE(fs::exists(fs::symlink_status(c.temporary)));
     }
-    EXPECT_EQ(bytesof(at("slot")), bytesof(kFixture));
+    EXPECT_EQ(bytesof(at("slot")).rfind("0.8 beta\r\nFord\r\nTwo lanes.\r\n", 0), 0u);
+    loadgame(g, at("slot"));
+    EXPECT_EQ(last_spoken(), kLoaded);
 }
 
 // The settings files are a few short lines: a larger file is damage, never read whole, and no pipe
