@@ -93,6 +93,9 @@ public:
     virtual void start_timer(int id, int milliseconds) = 0;  // one shot; posts a timer event with that id
     virtual void inject_key(int keycode, bool down) = 0;     // as a keyboard would send it to our window
     virtual void quit() = 0;                                 // close the window; the process then ends
+    // Whether a request to close the window (or to end the process) waits in the queue; nothing is
+    // taken out of it. For work that runs long without waiting, so that it can stop early.
+    virtual bool quit_waiting() { return false; }
 };
 
 // Files and folders. Paths are given as the game stores them ("\" or "/", any letter case); the
