@@ -1,6 +1,8 @@
 // Saved games and settings files that are no files of ours: pipes, devices, links and huge files in
 // their place. The game reads only regular files within their bounds, and every file it writes anew
-// is a new file of its own, whatever stands at the name.
+// is a new file of its own, whatever stands at the name. (POSIX pipes, devices and links: the Windows
+// side of the same reads and writes is platform/windows/disk.cpp.)
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,3 +204,4 @@ TEST_F(Hostile, SettingsFilesAreReadBoundedAndOnlyAsFiles) {
 
 }  // namespace
 }  // namespace gm
+#endif  // _WIN32
