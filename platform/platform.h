@@ -110,7 +110,7 @@ public:
     // parents, the first time something is written below it.
     virtual std::string writable_folder() = 0;
     virtual std::optional<std::vector<std::string>> list_subfolders(const std::string& folder) = 0;  // names, ascending
-    virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) = 0;  // names, ascending
+    virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) = 0;       // names, ascending
     virtual bool exists(const std::string& path) = 0;  // a regular file (a link followed to one) is there
     // Files are read only when they are regular files (a link followed to one): a folder, a pipe or a
     // device gives nothing. No file is read beyond this many bytes; a reader that expects less gives

@@ -464,7 +464,8 @@ std::string unitfolderhere(Files& files, const std::string& saved) {
         while (end < saved.size() && !separator(saved[end])) ++end;
         if (end > at) parts.push_back(saved.substr(at, end - at));
     }
-    const bool climbs = std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p == "." || p == ".."; });
+    const bool climbs =
+        std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p == "." || p == ".."; });
     const auto roots = files.content_folders();
     if (!climbs)
         for (const std::string& root : roots)

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "platform/posix/disk.h"
-
 #include "platform/platform.h"
+#include "platform/posix/disk.h"
 #include "platform/roots.h"
 
 namespace gm {

@@ -2,18 +2,18 @@
 // their place. The game reads only regular files within their bounds, and every file it writes anew
 // is a new file of its own, whatever stands at the name. (POSIX pipes, devices and links: the Windows
 // side of the same reads and writes is platform/windows/disk.cpp.)
+#include <gtest/gtest.h>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -144,7 +144,8 @@ TEST_F(Hostile, ATemporaryFileIsAlwaysANewFileOfOurOwn) {
              savegame(g, at("slot"));
              return last_spoken() == kSaved;
          }},
-        {"volume.ini", folder.path() + "/volume.ini.new", folder.path() + "/volume.ini", [&] { return savevolumes(g); }},
+        {"volume.ini", folder.path() + "/volume.ini.new", folder.path() + "/volume.ini",
+         [&] { return savevolumes(g); }},
         {"progress.ini", folder.path() + "/progress.ini.new", folder.path() + "/progress.ini",
          [&] { return saveprogress(g); }},
     };

@@ -714,10 +714,10 @@ TEST(SavedGame, UnitFoldersOfAMovedProgramFolderAreFoundHere) {
         {"/home/ann/g2\\Units\\CurlewRider", here + "CurlewRider"},
         {"C:\\Games\\g2\\units\\CurlewRider", here + "CurlewRider"},
         {"/home/ann/g2\\Units\\Gone", here + "Gone"},     // not installed here: silent, not the old folder
-        {"/home/ann/CurlewRider", here + "CurlewRider"},    // under no Units folder: the type of its name
-        {here + "CurlewRider", here + "CurlewRider"},       // already here
-        {here + "Uninstalled", here + "Uninstalled"},       // here, only not installed: silent
-        {"/game/Units/Troll", "/game/Units/Troll"},         // in the other content folder
+        {"/home/ann/CurlewRider", here + "CurlewRider"},  // under no Units folder: the type of its name
+        {here + "CurlewRider", here + "CurlewRider"},     // already here
+        {here + "Uninstalled", here + "Uninstalled"},     // here, only not installed: silent
+        {"/game/Units/Troll", "/game/Units/Troll"},       // in the other content folder
         {"/etc", here + "etc"},
         {"..\\..\\..\\etc", here + "etc"},
         {here + "CurlewRider\\..\\..\\..\\etc", here + "etc"},

@@ -4,14 +4,13 @@
 #include "platform/speechd/speechd_voice.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include <unistd.h>
 
 #include "platform/fake/fake.h"
 #include "tests/sdlplatform/fake_speechd.h"
