@@ -116,9 +116,31 @@ void checklinelengths(const std::string& file, const std::vector<std::string>& l
                          std::to_string(kMaxSpokenBytes) + " bytes at once");
 }
 
+// A NUL byte would cut every message its text is part of (the title and the voice take C strings):
+// the game leaves NUL bytes out of every line it reads, and the author hears of each line that held one.
+void checknulbytes(const std::string& file, Findings& out) {
+    std::string bytes;
+    if (read_stored(file, kMaxContentFileBytes, bytes) != FileRead::read || bytes.find('\0') == std::string::npos)
+        return;
+    int line = 1;
+    bool told = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            ++line;
+            told = false;
+        } else if (c == '\0' && !told) {
+            out.warn(file, line, "line holds a NUL byte; the game leaves it out");
+            told = true;
+        }
+    }
+}
+
 void checkunitlines(Game& g, const UnitType& u, Findings& out) {
     std::string file = u.folder + "\\unit.txt", why;
     if (auto lines = readcontentlines(g.p.files(), file, why)) checklinelengths(file, *lines, out);
+    checknulbytes(file, out);
 }
 
 // A rof so small that one charge holds more actions than any turn could finish: the game spends only
@@ -140,6 +162,7 @@ void checkmissionmap(Game& g, const Mission& m, Findings& out) {
     auto lines = readcontentlines(g.p.files(), file, why);
     if (!lines) return;  // the scan has said so already
     checklinelengths(file, *lines, out);
+    checknulbytes(file, out);
     auto bf = std::make_unique<Battlefield>();
     clearmissionground(*bf);
     if (auto e = laymissionlines(*lines, *bf)) {

@@ -33,7 +33,8 @@ bool loadvolumes(Game& g) {
     quietly([&] {
         Files& f = g.p.files();
         const std::string path = writablepath(g, kVolumes);
-        if (f.exists(path)) lines = f.read_lines(path);
+        Files::Oversize over;
+        if (f.exists(path)) lines = f.read_lines_within(path, kSettingsFileLimits, over);
     });
     // A damaged file is as good as none: both values together, or neither.
     if (!lines || lines->size() < 2) return false;

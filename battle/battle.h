@@ -1,6 +1,7 @@
 // The battlefield record, a new game, and the resolution of a turn.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct Game;
 // not finite, is one no turn could finish: it is cut off after kMaxActionsOfRunawayCharge actions.
 inline constexpr double kMaxCharge = 100000;
 inline constexpr int kMaxActionsOfRunawayCharge = 1000;
+
+// The most bytes of report one turn writes, its lines and their sounds together: far beyond what a full
+// field writes (some 600 KB), it is the bound a loaded game's next turn is held to as well. Units of
+// legal files can make turns of tens of megabytes, written for seconds: what comes past the bound is
+// left out, and one line of kReportCut says so.
+inline constexpr std::size_t kMaxTurnReportBytes = std::size_t{4} << 20;
+inline constexpr const char* kReportCut = "The rest of this turn's report is left out: it is too long.";
 
 // The ground a mission laid (content/ground.h), and what stands and happens on it.
 struct Battlefield : Ground {
@@ -40,6 +48,11 @@ struct Battlefield : Ground {
     std::vector<std::string> List1, List4;
     std::vector<std::string> List5, List6;
     std::vector<std::string> List3;  // the army's invaders drawn and waiting to enter: type numbers as text, next first
+
+    // This turn's report so far: its bytes, whether the rest is left out, and how many lines came.
+    std::size_t turnreportbytes = 0;
+    bool turnreportcut = false;
+    long long turnlines = 0;
 };
 
 // Where the player stands on the field: moved by the arrows, drawn by the picture, kept by saved games.
@@ -67,8 +80,13 @@ void applypreset(Game& g, int item);  // item 1..10
 void laydefaultmap(Game& g);
 
 void endturn(Game& g);
-// One battle event: a message with its sound, added to List1 and List4 together.
+// One battle event: a message with its sound, added to List1 and List4 together, while the turn's
+// report is within kMaxTurnReportBytes.
 void addevent(Game& g, std::string message, std::string sound);
+// Whether the rest of this turn's report is left out: a line need not be made at all.
+bool reportcut(const Game& g);
+// Whether the game is ending (the window was closed): a turn then stops where it is.
+bool turnending(Game& g);
 // "At North, spot 3, " / "At North, ", with the path's own pathname.
 std::string locationprefix(Game& g, int path, int spot, bool withspot);
 // folder + family + n + ".mp3" with n drawn from the family's count.

@@ -223,7 +223,7 @@ void invaderturn(Game& g, int path, int spot) {
 
 void defenderactions(Game& g) {
     for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = combat::spotsinuse(g); spot >= 1; --spot) {
+        for (int spot = combat::spotsinuse(g); spot >= 1 && !turnending(g); --spot) {
             if (isdefender(g, path, spot)) defenderturn(g, path, spot);
         }
     }
@@ -231,7 +231,7 @@ void defenderactions(Game& g) {
 
 void invaderactions(Game& g) {
     for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+        for (int spot = 1; spot <= combat::spotsinuse(g) && !turnending(g); ++spot) {
             if (isinvader(g, path, spot)) invaderturn(g, path, spot);
         }
     }

@@ -22,19 +22,21 @@ struct Placeholders {
     bool striking;  // strike and kill phrases fill in the target and the damage as well
 };
 
-// Replaces every occurrence, going on after the text put in, as the placeholders are filled one by one.
-void replaceall(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+// Replaces every occurrence, going on after the text put in, as the placeholders are filled one by one;
+// once the text is longer than `most`, what follows would be cut off anyway, and is left as it is.
+void replaceall(std::string& text, const std::string& what, const std::string& with, size_t most) {
+    for (size_t at = text.find(what); at != std::string::npos && at <= most; at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
     }
 }
 
 // Names put in may hold placeholders themselves, so each step could multiply the length; a line is
 // kept within what the player can be told (sayit cuts there anyway), with room for a placeholder
-// that the cut would split.
+// that the cut would split. Filling stops at that length: a phrase of a thousand placeholders for a
+// name of hundreds of bytes would otherwise be megabytes of copying per line.
 std::string fillin(std::string text, const Placeholders& ph) {
     auto fill = [&text](const char* what, const std::string& with) {
-        replaceall(text, what, with);
+        replaceall(text, what, with, kMaxSpokenBytes + 2);
         if (text.size() > kMaxSpokenBytes + 2) text.resize(kMaxSpokenBytes + 2);
     };
     fill("$n", ph.n);
@@ -69,9 +71,10 @@ int tagsound(Game& g, const std::string& tags, int count) {
 void phraseevent(Game& g, const UnitType& speaker, const PhraseSet& set, const Placeholders& ph, const char* family,
                  int soundcount) {
     const Phrase& phrase = set.items[choose(g, set.count()) - 1];
-    std::string text = fillin(phrase.text, ph);
     int n = tagsound(g, phrase.sounds, soundcount);
-    addevent(g, std::move(text), speaker.folder + family + numtext(n) + ".mp3");
+    // Past the turn's bound the line is not made; the draws for it are, so the game plays on alike.
+    if (reportcut(g)) return addevent(g, {}, {});
+    addevent(g, fillin(phrase.text, ph), speaker.folder + family + numtext(n) + ".mp3");
 }
 
 std::string place(Game& g, int path, int spot) { return g.bf.pathname[path] + ", spot " + numtext(spot); }
@@ -87,6 +90,10 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
     bool invader = g.bf.occupantside[attackerpath][attackerspot] == 1;
     bool survived = g.bf.occupanthealth[targetpath][targetspot] > 0;
     const PhraseSet& phrases = survived ? a->attackphrases : a->killphrases;
+    if (phrases.count() == 0 && reportcut(g)) {
+        unitsound(g, g.bf.occupant[attackerpath][attackerspot], cue::attack);  // its draw, as if it were made
+        return addevent(g, {}, {});
+    }
     std::string d = numtext(damage);
     if (phrases.count() > 0) {
         Placeholders ph{asspoken(*a, invader), asspoken(*t, !invader), place(g, targetpath, targetspot), d, true};
@@ -127,6 +134,10 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
         Placeholders ph{asspoken(*u, invader), "", place(g, path, spot), "", false};
         phraseevent(g, *u, u->*phrases, ph, family, u->*soundcount);
         return;
+    }
+    if (reportcut(g)) {
+        unitsound(g, g.bf.occupant[path][spot], family);  // its draw, as if the line were made
+        return addevent(g, {}, {});
     }
     std::string text = (invader ? "Invader " : "") + u->name + before + place(g, path, spot) + after;
     addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], family));

@@ -9,6 +9,7 @@
 #include "battle/battle.h"
 #include "content/content.h"
 #include "shell/game.h"
+#include "shell/guard.h"
 #include "shell/numform.h"
 #include "shell/shell.h"
 
@@ -23,6 +24,9 @@ void turnstart(Game& g) {
     if (g.bf.turn < INT_MAX) ++g.bf.turn;
     g.bf.List1.clear();
     g.bf.List4.clear();
+    g.bf.turnreportbytes = 0;
+    g.bf.turnreportcut = false;
+    g.bf.turnlines = 0;
     addevent(g, "Beginning turn " + std::to_string(g.bf.turn) + ".", contentpath(g, cue::beginturn));
 }
 
@@ -52,10 +56,30 @@ const SoundFamily kFamilies[] = {
 
 }  // namespace
 
+// A turn of this many lines has run long enough to ask the window, now and then, whether the game is
+// ending; a full field writes a few thousand a turn.
+constexpr long long kLinesBetweenQuitChecks = 4096;
+
 void addevent(Game& g, std::string message, std::string sound) {
-    g.bf.List1.push_back(std::move(message));
-    g.bf.List4.push_back(std::move(sound));
+    auto& bf = g.bf;
+    if (++bf.turnlines % kLinesBetweenQuitChecks == 0 && !g.shell.quitting)
+        quietly([&] { g.shell.quitting = g.p.events().quit_waiting(); });
+    if (bf.turnreportcut) return;
+    const std::size_t bytes = message.size() + sound.size();
+    if (bytes > kMaxTurnReportBytes - std::min(bf.turnreportbytes, kMaxTurnReportBytes)) {
+        bf.turnreportcut = true;
+        message = kReportCut;
+        sound.clear();
+    } else {
+        bf.turnreportbytes += bytes;
+    }
+    bf.List1.push_back(std::move(message));
+    bf.List4.push_back(std::move(sound));
 }
+
+bool reportcut(const Game& g) { return g.bf.turnreportcut; }
+
+bool turnending(Game& g) { return g.shell.quitting; }
 
 void groundincome(Game& g) {
     auto& bf = g.bf;
@@ -94,11 +118,13 @@ void endturn(Game& g) {
     turnstart(g);
     groundincome(g);
     defenderactions(g);
+    if (turnending(g)) return;  // the game ends: nothing of this turn is wanted any more
     if (invadermovement(g)) {
         defeat(g);
         return;
     }
     invaderactions(g);
+    if (turnending(g)) return;
     arrivals(g);
     turnend(g);
 }

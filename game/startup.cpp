@@ -9,6 +9,7 @@
 #include "platform/roots.h"
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/screen.h"
 #include "shell/shell.h"
 #include "ui/ui.h"
 #include "ui/ui_parts.h"
@@ -39,6 +40,9 @@ public:
             if (step == &Startup::loadsettings) showdeferred();
         }
         showdeferred();  // should a step above ever be left out
+        // The window may have painted while start-up waited (for the voice, in the welcome), before the
+        // default map was laid: the picture is drawn anew from the field start-up leaves.
+        drawscreen(g);
     }
 
 private:

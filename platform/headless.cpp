@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "platform/posix/disk.h"
@@ -26,6 +25,9 @@ private:
     std::string title_;
 };
 
+// A picture of the most pixels a canvas takes, at 32 bits a pixel, with room for its headers.
+constexpr std::size_t kMaxBmpBytes = std::size_t{4096} * 4096 * 4 + (1 << 16);
+
 // Keeps only the sizes of pictures, which is all a content tool needs to know of them.
 class SizesCanvas : public Canvas {
 public:
@@ -45,9 +47,10 @@ public:
     }
     // An uncompressed 24-bit BMP whose pixels are all in the file, as the game's pictures are made.
     int load_bmp(const std::string& path) override {
-        std::ifstream in(native_path(real_path(path)), std::ios::binary);
-        std::string d(54, '\0');
-        if (!in.read(d.data(), 54) || d[0] != 'B' || d[1] != 'M') return -1;
+        // A regular file only, as the game reads it.
+        std::string d;
+        if (read_stored(path, kMaxBmpBytes, d) != FileRead::read || d.size() < 54 || d[0] != 'B' || d[1] != 'M')
+            return -1;
         auto u32 = [&](std::size_t o) {
             std::uint32_t v = 0;
             for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[o + static_cast<std::size_t>(i)]);
@@ -59,8 +62,7 @@ public:
         const int bpp = static_cast<unsigned char>(d[28]) | static_cast<unsigned char>(d[29]) << 8;
         if (bpp != 24 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return -1;
         const std::uint64_t row = (static_cast<std::uint64_t>(w) * 3 + 3) & ~std::uint64_t{3};
-        in.seekg(0, std::ios::end);
-        if (off + row * static_cast<std::uint64_t>(h) > static_cast<std::uint64_t>(in.tellg())) return -1;
+        if (off + row * static_cast<std::uint64_t>(h) > d.size()) return -1;
         return create_picture(w, h);
     }
     bool paste_bmp(const std::string& path, int to, int, int, int, int) override {

@@ -100,6 +100,9 @@ public:
     virtual void start_timer(int id, int milliseconds) = 0;  // one shot; posts a timer event with that id
     virtual void inject_key(int keycode, bool down) = 0;     // as a keyboard would send it to our window
     virtual void quit() = 0;                                 // close the window; the process then ends
+    // Whether a request to close the window (or to end the process) waits in the queue; nothing is
+    // taken out of it. For work that runs long without waiting, so that it can stop early.
+    virtual bool quit_waiting() { return false; }
 };
 
 // Files and folders. Paths are given as the game stores them ("\" or "/", any letter case); the
@@ -115,7 +118,11 @@ public:
     virtual std::string writable_folder() = 0;
     virtual std::optional<std::vector<std::string>> list_subfolders(const std::string& folder) = 0;  // names, ascending
     virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) = 0;       // names, ascending
-    virtual bool exists(const std::string& path) = 0;
+    virtual bool exists(const std::string& path) = 0;  // a regular file (a link followed to one) is there
+    // Files are read only when they are regular files (a link followed to one): a folder, a pipe or a
+    // device gives nothing. No file is read beyond this many bytes; a reader that expects less gives
+    // its own bound to read_lines_within.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{128} << 20;
     virtual std::optional<std::vector<std::string>> read_lines(const std::string& path) = 0;
     // As read_lines, for a file that must stay within the limits: a longer one gives nothing, with
     // `over` saying which limit it passed, and is not read beyond max_bytes (so a huge file costs no
@@ -126,13 +133,26 @@ public:
     enum class Oversize { no, bytes, lines };
     virtual std::optional<std::vector<std::string>> read_lines_within(const std::string& path, LineLimits limits,
                                                                       Oversize& over) = 0;
-    // Creates the file anew with CR LF line ends; true only when every byte reached the disk.
+    // Creates the file anew with CR LF line ends; true only when every byte reached the disk. The file
+    // is always a new one of our own: what stood at its name is removed first (a link, not what it
+    // points to), and nothing put there meanwhile is written through.
     virtual bool write_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
     // Appends, flushed at once (a start-up log stays whole up to a crash); not synced to the disk.
     virtual bool append_lines(const std::string& path, const std::vector<std::string>& lines) = 0;
     virtual bool make_folder(const std::string& path) = 0;
     virtual bool rename_file(const std::string& from, const std::string& to) = 0;  // replaces the target
     virtual bool remove_file(const std::string& path) = 0;
+
+    // Writes the file whole under a temporary name beside it (its name and `suffix`, in the same
+    // folder, so the move below stays on one disk) and only then moves it over the file, so a failure
+    // at any point leaves the earlier file as it was. On failure the temporary file is gone again.
+    bool write_beside(const std::string& path, const std::string& suffix, const std::vector<std::string>& lines) {
+        if (suffix.empty() || suffix.find_first_of("\\/") != std::string::npos) return false;
+        const std::string temp = path + suffix;
+        if (write_lines(temp, lines) && rename_file(temp, path)) return true;
+        remove_file(temp);
+        return false;
+    }
 };
 
 class Clock {

@@ -431,7 +431,9 @@ void selectsavedmission(MissionList& ml, Mission& saved) {
 void pathsbeyondspots(Game& g, const std::string& missionfolder) {
     Battlefield& bf = g.bf;
     if (bf.pathcount <= bf.maxspots || missionfolder.empty()) return;
-    auto lines = g.p.files().read_lines(missionfolder + "\\mission.txt");
+    Files::Oversize over;
+    auto lines = g.p.files().read_lines_within(missionfolder + "\\mission.txt",
+                                               {kMaxContentFileBytes, kMaxContentFileLines}, over);
     if (!lines) return;
     auto map = std::make_unique<Battlefield>();
     clearmissionground(*map);
@@ -448,28 +450,36 @@ void entrieswithinfield(Battlefield& bf) {
     for (int j = 1; j <= bf.pathcount; ++j) bf.pathspots[j] = std::clamp(bf.pathspots[j], 0, bf.maxspots);
 }
 
-// A unit folder saved under "Units" of another program folder (the game has been moved or copied since)
-// is the same unit folder of this game's content, when it is installed here; its sounds play from
-// there. A folder that already lies in this game's content stays as it is.
+// A unit's sounds play from its folder, so a folder named by a file is used only where it lies in a
+// content folder of this program: any other would have the game open whatever files of the machine
+// the file names ("/etc", "..\\..\\etc"). A folder saved elsewhere (under "Units" of another program
+// folder, when the game has been moved or copied since, or anywhere at all) is the unit folder of
+// the same name here; when none is installed, that name in this game's Units folder all the same,
+// where the type has no sounds.
 std::string unitfolderhere(Files& files, const std::string& saved) {
-    const std::string lower = words::lower(saved);
     auto separator = [](char c) { return c == '\\' || c == '/'; };
-    for (size_t at = lower.size(); at-- > 0;) {
-        if (!separator(lower[at]) || lower.compare(at + 1, 5, "units") != 0 || at + 6 >= lower.size() ||
-            !separator(lower[at + 6]))
-            continue;
-        const std::string name = saved.substr(at + 7);
-        if (name.empty() || std::any_of(name.begin(), name.end(), separator)) return saved;
-        const auto roots = files.content_folders();
+    std::vector<std::string> parts;  // the saved folder's parts, empty ones left out
+    for (size_t at = 0, end; at <= saved.size(); at = end + 1) {
+        end = at;
+        while (end < saved.size() && !separator(saved[end])) ++end;
+        if (end > at) parts.push_back(saved.substr(at, end - at));
+    }
+    const bool climbs =
+        std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p == "." || p == ".."; });
+    const auto roots = files.content_folders();
+    if (!climbs)
         for (const std::string& root : roots)
-            if (at == root.size() && saved.compare(0, at, root) == 0) return saved;
+            if (saved.size() > root.size() + 1 && saved.compare(0, root.size(), root) == 0 &&
+                separator(saved[root.size()]))
+                return saved;
+    std::string name = parts.empty() ? std::string() : parts.back();
+    if (name == "." || name == "..") name.clear();
+    if (!name.empty())
         for (const std::string& root : roots) {
             std::string ours = root + "\\Units\\" + name;
             if (files.exists(ours + "\\unit.txt")) return ours;
         }
-        return saved;
-    }
-    return saved;
+    return roots.front() + "\\Units\\" + name;
 }
 
 }  // namespace

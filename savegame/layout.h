@@ -1,6 +1,7 @@
 // The saved-game file layout: the game in progress as lines, and lines back into a checked scratch copy.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,14 @@ inline constexpr double kMostChargeLeft = 1;
 // The most report the loaded field may write in its next turn, all units together, as the sum over
 // its works, thefts and strikes of the longest line each could make. A full field of 5,250 units that
 // act once a turn writes some 600 KB, a unit at rof 0.0001 (10,000 lines) about 1.2 MB; a file beyond
-// it would make one turn run on for seconds and write tens of megabytes.
-inline constexpr double kMostReportOfALoadedTurn = 4 << 20;
+// it would make one turn run on for seconds and write tens of megabytes. Every turn's report is held to
+// the same bound as it is written.
+inline constexpr double kMostReportOfALoadedTurn = static_cast<double>(kMaxTurnReportBytes);
+
+// The largest saved game that is read, and written: a long game's whole report is most of a file
+// (a full field's turn adds some 600 KB), so this leaves room for hundreds of such turns while a file
+// never costs the game more than a few times its size in memory.
+inline constexpr std::size_t kMaxSaveBytes = std::size_t{128} << 20;
 
 // Everything a saved game carries, read and checked before any of it touches the game in progress.
 struct SavedGame {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "content/words.h"
 #include "savegame/layout.h"
@@ -56,13 +57,16 @@ void removeleftovers(Files& files, const std::string& target) {
 // point leaves an earlier file of that name as it was.
 bool writebeside(Files& files, const std::string& target, const std::vector<std::string>& lines) {
     std::string temp = tempname(files, target);
-    if (temp.empty()) return false;
-    if (files.write_lines(temp, lines) && files.rename_file(temp, target)) {
-        removeleftovers(files, target);
-        return true;
-    }
-    files.remove_file(temp);
-    return false;
+    if (temp.empty() || !files.write_beside(target, temp.substr(target.size()), lines)) return false;
+    removeleftovers(files, target);
+    return true;
+}
+
+// A file the game would refuse to load is not written either.
+bool withinbound(const std::vector<std::string>& lines) {
+    std::size_t bytes = 0;
+    for (const std::string& l : lines) bytes += l.size() + 2;
+    return bytes <= kMaxSaveBytes;
 }
 
 std::unique_ptr<SavedGame> checked(const std::vector<std::string>& lines) {
@@ -90,7 +94,7 @@ void savegame(Game& g, const std::string& tempm) {
     bool saved = false;
     try {
         auto lines = savelines(g);
-        saved = lines && writebeside(g.p.files(), tempm, *lines);
+        saved = lines && withinbound(*lines) && writebeside(g.p.files(), tempm, *lines);
     } catch (const std::exception&) {
         saved = false;
     }
@@ -103,7 +107,13 @@ void savegame(Game& g, const std::string& tempm) {
 }
 
 void loadgame(Game& g, const std::string& tempm) {
-    auto lines = g.p.files().read_lines(tempm);
+    std::optional<std::vector<std::string>> lines;
+    try {
+        Files::Oversize over;
+        lines = g.p.files().read_lines_within(tempm, {kMaxSaveBytes, kMaxSaveBytes}, over);
+    } catch (const std::exception&) {  // no memory for the lines of a file within the bound
+        lines.reset();
+    }
     if (lines && !lines->empty() && refusedversion(lines->front())) {
         msgbox(g, "This file does not appear to be compatible with the current game version.");
         return;

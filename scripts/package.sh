@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 dir=build/package
+mkdir -p build  # a fresh clone has none yet, and the configure log goes there first
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DGM_WERROR=OFF -DGM_TESTS=OFF -DGM_BENCH=OFF \

@@ -28,6 +28,7 @@ for f in "$prefix"/licences/*.txt; do
   [ "$(basename "$f")" = googletest.txt ] || sed 's/$/\r/' "$f" >"$stage/licences/$(basename "$f")"
 done
 sed 's/$/\r/' docs/windows-readme.txt >"$stage/README.txt"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 
 mkdir -p dist
 rm -f dist/grindlemoor-windows-x64.zip

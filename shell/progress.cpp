@@ -12,7 +12,7 @@ namespace gm {
 namespace {
 
 constexpr const char* kProgress = "\\progress.ini";
-constexpr const char* kProgressNew = "\\progress.ini.new";
+constexpr const char* kNewSuffix = ".new";
 
 // A speech mode no Tab press ever produces, taken for a value that is text or out of all measure, so
 // that sayit delivers nothing and the next Tab lands on the voice.
@@ -34,7 +34,9 @@ void loadprogress(Game& g) {
     Files& f = g.p.files();
     std::string path = writablepath(g, kProgress);
     if (!f.exists(path)) return;  // first start: the defaults stay
-    auto lines = f.read_lines(path);
+    Files::Oversize over;
+    auto lines = f.read_lines_within(path, kSettingsFileLimits, over);
+    if (over != Files::Oversize::no) throw std::runtime_error("progress.ini is too long.");
     if (!lines) throw std::runtime_error("progress.ini could not be read.");
     if (lines->empty()) throw std::runtime_error("progress.ini is too short.");
     g.speech.speechmode = wholenumber(readdata((*lines)[0])).value_or(kNoMode);
@@ -45,14 +47,9 @@ void loadprogress(Game& g) {
 }
 
 bool saveprogress(Game& g) {
-    Files& f = g.p.files();
-    std::string fresh = writablepath(g, kProgressNew);
     // Written beside the old file and moved over it, so a failed write never leaves a damaged file.
-    if (f.write_lines(fresh, {dataline(g.speech.speechmode), dataline(g.speech.sapirate)}) &&
-        f.rename_file(fresh, writablepath(g, kProgress)))
-        return true;
-    f.remove_file(fresh);
-    return false;
+    return g.p.files().write_beside(writablepath(g, kProgress), kNewSuffix,
+                                    {dataline(g.speech.speechmode), dataline(g.speech.sapirate)});
 }
 
 }  // namespace gm

@@ -165,4 +165,8 @@ void paintmsgbox(Game& g);
 std::string contentpath(Game& g, const std::string& stored_name);
 std::string writablepath(Game& g, const std::string& stored_name);
 
+// The settings files (progress.ini, volume.ini) hold a few short lines: a larger file is damage, and is
+// not read beyond this.
+inline constexpr Files::LineLimits kSettingsFileLimits{4096, 64};
+
 }  // namespace gm

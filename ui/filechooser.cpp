@@ -147,7 +147,9 @@ std::string choosefile(Game& g, const std::string& folder, bool saving) {
     if (!c.folder.empty() && c.folder.back() != '\\' && c.folder.back() != '/') c.folder += '\\';
     if (auto names = g.p.files().list_files(folder))
         for (const auto& name : *names)
-            if (safename(name) && !istemporarysave(name)) c.files.push_back(name);  // no half-written save
+            // No half-written save, and nothing but a file: a pipe or a device would hold or flood the load.
+            if (safename(name) && !istemporarysave(name) && g.p.files().exists(c.folder + name))
+                c.files.push_back(name);
     const int count = static_cast<int>(c.files.size());
     sayit(g, "Choose a file.  " +
                  (count == 0 ? std::string("There are no saved games yet.  ")

@@ -19,7 +19,7 @@ namespace gm {
 namespace {
 
 constexpr const char* kOptions = "\\options.ini";
-constexpr const char* kOptionsNew = "\\options.ini.new";
+constexpr const char* kNewSuffix = ".new";
 // A few short lines, and whatever a player or a later version adds: far more than that is not ours.
 constexpr Files::LineLimits kOptionLimits{16 * 1024, 256};
 
@@ -168,12 +168,8 @@ bool saveoptions(Game& g) {
     for (int i = 0; i < kRowCount; ++i)
         if (!written[i]) out.push_back(std::string(kRows[i].name) + "=" + valuetext(kRows[i], kRows[i].get(g)));
     g.menu.optionlines = out;
-    Files& f = g.p.files();
-    const std::string fresh = writablepath(g, kOptionsNew);
     // Written beside the old file and moved over it, as progress.ini is.
-    if (f.write_lines(fresh, out) && f.rename_file(fresh, writablepath(g, kOptions))) return true;
-    f.remove_file(fresh);
-    return false;
+    return g.p.files().write_beside(writablepath(g, kOptions), kNewSuffix, out);
 }
 
 void stepvolume(Game& g, bool music, int step) {

@@ -199,6 +199,10 @@ bool FakeEvents::poll(Event& out) {
     return true;
 }
 
+bool FakeEvents::quit_waiting() {
+    return std::any_of(pending.begin(), pending.end(), [](const Event& e) { return e.kind == EventKind::quit; });
+}
+
 bool FakeEvents::wait(Event& out, int) {
     if (poll(out)) return true;
     if (quit_called || scripted.empty()) {

@@ -85,6 +85,7 @@ public:
     void start_timer(int id, int milliseconds) override;
     void inject_key(int keycode, bool down) override;
     void quit() override;
+    bool quit_waiting() override;  // a quit event among the pending ones
 
     // Keys the player will press: each is delivered only when the game waits for input, as a person
     // presses the next key after hearing the last answer. Without a text, a letter, digit, space,

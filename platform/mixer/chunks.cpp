@@ -9,8 +9,17 @@ namespace {
 
 std::size_t size_of(const Chunk& c) { return c ? c->alen : 0; }
 
+// No sound of the game comes near this; a file of its size would be minutes of sound.
+constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
+
+// Read by us, so that only a regular file of a bounded size ever reaches the decoder: a pipe would
+// hold the game for ever, a device or a huge file fill its memory.
 Chunk decode(const std::string& path) {
-    Mix_Chunk* raw = Mix_LoadWAV(real_path(path).c_str());
+    std::string bytes;
+    if (read_stored(path, kMaxSoundFileBytes, bytes) != FileRead::read || bytes.empty()) return {};
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return {};
+    Mix_Chunk* raw = Mix_LoadWAV_RW(rw, 1);
     if (!raw) return {};
     if (raw->alen == 0) {
         Mix_FreeChunk(raw);  // nothing to hear

@@ -142,7 +142,10 @@ private:
     Sound load(int channel, const std::string& file) {
         Sound s;
         if (channel == kMusicChannel) {
-            s.music = Mix_LoadMUS(real_path(file).c_str());  // streamed from the file each time
+            // Streamed from the file each time, so no bound on its size is needed; a pipe or a device
+            // would still hold or flood the decoder.
+            if (!regular_file(file)) return s;
+            s.music = Mix_LoadMUS(real_path(file).c_str());
             double d = s.music ? Mix_MusicDuration(s.music) : 0;
             if (s.music && !(d > 0 || d < 0)) {
                 Mix_FreeMusic(s.music);  // nothing to hear; looping it would spin

@@ -1,8 +1,12 @@
 // The system's own file operations on POSIX systems.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/posix/disk.h"
@@ -13,14 +17,61 @@ std::filesystem::path native_path(const std::string& utf8) { return std::filesys
 
 std::string utf8_path(const std::filesystem::path& path) { return path.string(); }
 
+namespace {
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool write_bytes(const std::string& path, const std::string& bytes, bool append, bool sync) {
-    std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fflush(f) != 0) ok = false;
-    if (sync && ::fsync(::fileno(f)) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
+    if (!append && ::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (append ? O_CREAT | O_APPEND : O_CREAT | O_EXCL | O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, bytes);
+    if (sync && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
     return ok;
+}
+
+FileRead read_regular(const std::string& path, std::size_t max_bytes, std::string& data) {
+    data.clear();
+    // Not waiting for a writer: a pipe opens at once this way, and is then refused as no file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::failed;
+    struct stat st {};
+    FileRead result = FileRead::read;
+    if (::fstat(fd, &st) != 0)
+        result = FileRead::failed;
+    else if (!S_ISREG(st.st_mode))
+        result = FileRead::not_regular;
+    else if (static_cast<std::uintmax_t>(st.st_size) > max_bytes)
+        result = FileRead::too_long;
+    else {
+        // The size is only a hint: the file may grow, and some files tell none.
+        data.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        while (data.size() <= max_bytes) {
+            ssize_t n = ::read(fd, buf, std::min(sizeof buf, max_bytes + 1 - data.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) result = FileRead::failed;
+            if (n <= 0) break;
+            data.append(buf, static_cast<std::size_t>(n));
+        }
+        if (result == FileRead::read && data.size() > max_bytes) result = FileRead::too_long;
+    }
+    ::close(fd);
+    if (result != FileRead::read) data.clear();
+    return result;
 }
 
 bool replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }

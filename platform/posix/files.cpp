@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -94,18 +93,18 @@ bool write_all(const std::string& path, const std::vector<std::string>& lines, b
 
 }  // namespace
 
-bool open_for_reading(const std::string& stored, std::ifstream& in) {
+FileRead read_stored(const std::string& stored, std::size_t max_bytes, std::string& data) {
     // The name as given first: one open where the content's names are written as they are on disk,
     // and the search in any letter case only when that misses.
     const std::string clean = clean_path(stored);
-    in.open(native_path(clean), std::ios::binary);
-    if (in) return true;
-    in.clear();
+    FileRead r = read_regular(clean, max_bytes, data);
+    if (r != FileRead::missing) return r;
     const std::string matched = real_path(stored);
-    if (matched == clean) return false;
-    in.open(native_path(matched), std::ios::binary);
-    return static_cast<bool>(in);
+    if (matched == clean) return r;
+    return read_regular(matched, max_bytes, data);
 }
+
+bool regular_file(const std::string& stored) { return is_file(native_path(real_path(stored))); }
 
 std::string real_path(const std::string& stored) {
     const std::string clean = clean_path(stored);
@@ -132,12 +131,8 @@ std::optional<std::vector<std::string>> PosixFiles::list_files(const std::string
 bool PosixFiles::exists(const std::string& path) { return is_file(native_path(real_path(path))); }
 
 std::optional<std::vector<std::string>> PosixFiles::read_lines(const std::string& path) {
-    std::ifstream in;
-    if (!open_for_reading(path, in)) return std::nullopt;  // a folder opens, but reading it fails below
     std::string data;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) data.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
+    if (read_stored(path, kMaxReadBytes, data) != FileRead::read) return std::nullopt;
     return text_lines(std::move(data));
 }
 
@@ -199,18 +194,10 @@ FileRoots posix_file_roots(const std::string& program_folder, const std::string&
 std::optional<std::vector<std::string>> PosixFiles::read_lines_within(const std::string& path, LineLimits limits,
                                                                       Oversize& over) {
     over = Oversize::no;
-    std::ifstream in;
-    if (!open_for_reading(path, in)) return std::nullopt;  // a folder opens, but reading it fails below
     std::string data;
-    char buf[65536];
-    // One byte more than allowed is enough to know the file is too long.
-    while (data.size() <= limits.max_bytes && (in.read(buf, sizeof buf) || in.gcount() > 0))
-        data.append(buf, std::min(static_cast<size_t>(in.gcount()), limits.max_bytes + 1 - data.size()));
-    if (in.bad()) return std::nullopt;
-    if (data.size() > limits.max_bytes) {
-        over = Oversize::bytes;
-        return std::nullopt;
-    }
+    FileRead r = read_stored(path, std::min(limits.max_bytes, kMaxReadBytes), data);
+    if (r == FileRead::too_long) over = Oversize::bytes;
+    if (r != FileRead::read) return std::nullopt;
     if (count_lines(data) > limits.max_lines) {
         over = Oversize::lines;
         return std::nullopt;

@@ -1,10 +1,10 @@
 // Files and folders on the system's file system (POSIX or Windows), stored names mapped to real paths.
 #pragma once
 
-#include <fstream>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/disk.h"
 #include "platform/roots.h"
 
 namespace gm {
@@ -45,7 +45,11 @@ FileRoots posix_file_roots(const std::string& program_folder, const std::string&
 // nothing is kept as written, so new files are created under the name given.
 std::string real_path(const std::string& stored);
 
-// Opens a stored name for reading in binary: as written first, then as real_path finds it.
-bool open_for_reading(const std::string& stored, std::ifstream& in);
+// Reads the file of a stored name, as written first, then as real_path finds it: a regular file of
+// at most max_bytes only (see read_regular).
+FileRead read_stored(const std::string& stored, std::size_t max_bytes, std::string& data);
+
+// Whether the stored name is a regular file (a link followed to one).
+bool regular_file(const std::string& stored);
 
 }  // namespace gm

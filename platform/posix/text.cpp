@@ -82,6 +82,9 @@ std::vector<std::string> text_lines(std::string data) {
         size_t end = data.find_first_of("\r\n", start);
         if (end == std::string::npos) end = data.size();
         std::string line = data.substr(start, end - start);
+        // A NUL ends the text wherever it reaches a C string (the title, the voice): no text of a file
+        // holds one, so it is left out.
+        if (line.find('\0') != std::string::npos) std::erase(line, '\0');
         lines.push_back(valid_utf8(line) ? std::move(line) : to_utf8(line));
         start = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }

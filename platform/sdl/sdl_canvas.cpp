@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/posix/files.h"
 
@@ -345,25 +344,12 @@ bool bmp_size_ok(const unsigned char* h) {
 // A BMP file's bytes, read in one open; empty when the file is missing or its header claims a size
 // refused here.
 std::string bmp_bytes(const std::string& path) {
-    std::ifstream in;
-    if (!open_for_reading(path, in)) return {};
     constexpr std::size_t kHeader = 26;
     // The largest picture allowed at 32 bits a pixel, with room for the headers and a palette.
     constexpr std::size_t kMaxBytes = static_cast<std::size_t>(kMaxPicturePixels) * 4 + (1 << 16);
-    // Read in large pieces from the start: a unit's picture comes in one read, header and all; the
-    // header is checked before any more is read.
-    constexpr std::size_t kPiece = 1 << 16;
     std::string bytes;
-    while (bytes.size() <= kMaxBytes) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + kPiece);
-        in.read(bytes.data() + had, static_cast<std::streamsize>(kPiece));
-        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
-        if (had == 0 && (bytes.size() < kHeader || !bmp_size_ok(reinterpret_cast<const unsigned char*>(bytes.data()))))
-            return {};
-        if (!in) break;
-    }
-    if (in.bad() || bytes.size() > kMaxBytes) return {};
+    if (read_stored(path, kMaxBytes, bytes) != FileRead::read) return {};
+    if (bytes.size() < kHeader || !bmp_size_ok(reinterpret_cast<const unsigned char*>(bytes.data()))) return {};
     return bytes;
 }
 

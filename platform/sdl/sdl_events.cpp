@@ -108,6 +108,12 @@ void SdlEvents::inject_key(int keycode, bool down) {
     SDL_PushEvent(&e);
 }
 
+bool SdlEvents::quit_waiting() {
+    if (closed_) return true;
+    SDL_PumpEvents();  // the window manager's close request comes in through the system's queue
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
 void SdlEvents::quit() {
     closed_ = true;
     canvas_.close();

@@ -28,6 +28,7 @@ public:
     // Keys injected from now on go to the system's keyboard input instead of our own queue.
     void send_keys_with(std::function<void(int keycode, bool down)> send) { send_key_ = std::move(send); }
     void quit() override;
+    bool quit_waiting() override;
 
     // Hands the news of a finished channel to the main thread; callable from any thread.
     std::function<void(int channel)> channel_end_notifier() const;

@@ -128,7 +128,7 @@ struct SdlSession {
         if (!renderer) return fail(error, "Nothing can be drawn in the window: ");
         // Without the font the game still runs and speaks; only the texts in the picture are missing.
         ttf = TTF_Init() == 0;
-        if (ttf && !font_path.empty()) font = TTF_OpenFont(font_path.c_str(), kFontPixels);
+        if (ttf && !font_path.empty() && regular_file(font_path)) font = TTF_OpenFont(font_path.c_str(), kFontPixels);
         return true;
     }
 

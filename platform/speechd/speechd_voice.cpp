@@ -57,6 +57,8 @@ std::string silent(std::chrono::milliseconds bound) {
     return "The speech daemon (speech-dispatcher) did not answer within " + within + ".";
 }
 
+std::string hung_up() { return "The speech daemon (speech-dispatcher) closed the connection."; }
+
 // Opening waits for the daemon's greeting, and may first start the daemon: it can take for ever.
 SPDConnection* open_connection(std::string& error) {
     // The library dereferences the error pointer when the daemon cannot be reached: it must be real.
@@ -122,6 +124,10 @@ struct Line {
     bool gave_up = false;  // the first connection could not be made, or took too long: there is no voice
     std::string reason;    // why it gave up
     std::string trouble;   // why the last text did not reach the daemon; empty when it did
+    // The last attempt to reach the daemon again failed, for `unreached`: until the next one succeeds,
+    // every text fails at once, and the voice says so from the moment a text is handed over.
+    bool unreachable = false;
+    std::string unreached;
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
 };
@@ -194,9 +200,13 @@ private:
                 break;
             case Request::say: {
                 std::string trouble;
+                const auto began = Steady::now();
                 bool out = (c_ && say(r)) || (reconnect(trouble) && say(r));
+                // Refused well before the daemon's time to answer was up, the text was not waited
+                // for: the daemon closed the connection.
+                if (!out && trouble.empty()) trouble = Steady::now() - began < bound_ / 2 ? hung_up() : silent(bound_);
                 std::lock_guard lock(line_->m);
-                line_->trouble = out ? std::string() : trouble.empty() ? silent(bound_) : trouble;
+                line_->trouble = out ? std::string() : trouble;
                 break;
             }
         }
@@ -267,6 +277,11 @@ private:
         }
         if (c_) spd_close(c_);
         c_ = open_connection(error);
+        {
+            std::lock_guard lock(line_->m);
+            line_->unreachable = !c_;
+            line_->unreached = error;
+        }
         if (!c_) {
             unreached_ = error;
             next_attempt_ = Steady::now() + kRetryAfter;
@@ -330,6 +345,10 @@ public:
         }
         if (line_->gave_up) {
             reason = line_->reason;
+            return State::failed;
+        }
+        if (line_->unreachable) {
+            reason = line_->unreached;
             return State::failed;
         }
         // The oldest request not yet carried out: the one in hand, or else the first one waiting.

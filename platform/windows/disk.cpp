@@ -22,8 +22,17 @@ std::string utf8_path(const std::filesystem::path& path) {
 
 bool write_bytes(const std::string& path, const std::string& bytes, bool append, bool sync) {
     const std::wstring wide = native_path(path).wstring();
+    // A file made anew is a new file of our own: a link at its name is removed (DeleteFileW takes the
+    // link, never its target), and CREATE_NEW with the reparse point unfollowed fails on anything
+    // that stands there again.
+    if (!append && !::DeleteFileW(wide.c_str())) {
+        // A folder, or a file another program holds open, is not ours to take the place of.
+        DWORD e = ::GetLastError();
+        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return false;
+    }
     HANDLE h = ::CreateFileW(wide.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                             append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                             append ? OPEN_ALWAYS : CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | (append ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = true;
     std::size_t done = 0;
@@ -36,6 +45,45 @@ bool write_bytes(const std::string& path, const std::string& bytes, bool append,
     if (sync && ok) ok = ::FlushFileBuffers(h) != 0;
     if (!::CloseHandle(h)) ok = false;
     return ok;
+}
+
+FileRead read_regular(const std::string& path, std::size_t max_bytes, std::string& data) {
+    data.clear();
+    const std::wstring wide = native_path(path).wstring();
+    // A folder does not open this way (it needs FILE_FLAG_BACKUP_SEMANTICS); a device name (CON,
+    // NUL, COM1) or a pipe does, and is told apart by its type below.
+    HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD e = ::GetLastError();
+        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? FileRead::missing : FileRead::failed;
+    }
+    FileRead result = FileRead::read;
+    LARGE_INTEGER size{};
+    if (::GetFileType(h) != FILE_TYPE_DISK)
+        result = FileRead::not_regular;
+    else if (!::GetFileSizeEx(h, &size))
+        result = FileRead::failed;
+    else if (static_cast<unsigned long long>(size.QuadPart) > max_bytes)
+        result = FileRead::too_long;
+    else {
+        data.reserve(static_cast<std::size_t>(size.QuadPart));
+        char buf[65536];
+        while (data.size() <= max_bytes) {
+            DWORD got = 0;
+            DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buf, max_bytes + 1 - data.size()));
+            if (!::ReadFile(h, buf, want, &got, nullptr)) {
+                result = FileRead::failed;
+                break;
+            }
+            if (got == 0) break;
+            data.append(buf, got);
+        }
+        if (result == FileRead::read && data.size() > max_bytes) result = FileRead::too_long;
+    }
+    ::CloseHandle(h);
+    if (result != FileRead::read) data.clear();
+    return result;
 }
 
 bool replace_file(const std::string& from, const std::string& to) {

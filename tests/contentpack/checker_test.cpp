@@ -71,6 +71,11 @@ TEST(ContentChecker, WarnsAboutWhatTheGameAcceptsButCutsShort) {
          "Missions/Edge/mission.txt:4: warning: tile outside paths 0..35, spots 0..150; the game lays"},
         {"Units/Runaway/unit.txt", unit + "rof=0.000001\r\n",
          "Units/Runaway/unit.txt: warning: rof 1E-06 charges more than 100000 actions at once"},
+        // ("Nulled": NUL is a device name on Windows, no folder.)
+        {"Units/Nulled/unit.txt", std::string("name=Nul\0led\r\n", 14) + unit.substr(8) + "rof=1\r\n",
+         "Units/Nulled/unit.txt:1: warning: line holds a NUL byte; the game leaves it out"},
+        {"Missions/Nulled/mission.txt", std::string("name=Nul\r\n1=Ro\0ad\r\n1 spots=5\r\n", 30),
+         "Missions/Nulled/mission.txt:2: warning: line holds a NUL byte; the game leaves it out"},
     };
     TempFolder folder;
     for (const Case& c : cases) folder.write(c.file, c.content);

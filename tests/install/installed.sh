@@ -67,6 +67,10 @@ done
 desktop-file-validate /usr/share/applications/$app.desktop || e2e_fail "the menu entry does not validate"
 appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml >/dev/null ||
     e2e_fail "the metainfo does not validate: $(appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml)"
+grep -q '^License: Expat$' /usr/share/doc/grindlemoor/copyright ||
+    e2e_fail "the package's copyright file does not name the MIT (Expat) licence"
+grep -q '<project_license>MIT</project_license>' /usr/share/metainfo/$app.metainfo.xml ||
+    e2e_fail "the metainfo names no project licence"
 /usr/games/grindlemoor-check >"$e2e_work/check.out" 2>&1 ||
     e2e_fail "the installed checker refuses the shipped content: $(tail -n 5 "$e2e_work/check.out")"
 

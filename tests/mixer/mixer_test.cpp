@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -11,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "platform/fake/fake.h"
 #include "tests/support/env.h"
@@ -147,6 +156,31 @@ TEST_P(ChannelSemantics, StoredNamesAreFoundWithBackslashesAndInAnyCase) {
     copy_file(beep, folder.path() + "/Sounds/Beep.mp3");
     EXPECT_TRUE(media->open(ch, folder.path() + "\\SOUNDS\\beep.MP3"));
 }
+
+#ifndef _WIN32
+// Only a regular file is opened (a link to one counts): a pipe would hold the game for ever, a device
+// never end. Should the opening wait on the pipe after all, a writer lets it go, and the test fails.
+TEST_P(ChannelSemantics, OnlyARegularFileIsOpened) {
+    const int ch = GetParam();
+    const std::string pipe = folder.path() + "/pipe.mp3";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.path() + "/zeros.mp3");
+    std::filesystem::create_symlink(blip, folder.path() + "/linked.mp3");
+    std::atomic<bool> done{false}, waited{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done) return;
+        int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) waited = true, ::close(fd);
+    });
+    EXPECT_FALSE(media->open(ch, pipe));
+    EXPECT_FALSE(media->open(ch, folder.path() + "/zeros.mp3"));
+    done = true;
+    rescue.join();
+    EXPECT_FALSE(waited) << "the pipe was opened to be read";
+    EXPECT_TRUE(media->open(ch, folder.path() + "/linked.mp3"));
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(MusicAndEffect, ChannelSemantics, ::testing::Values(0, 1, 100));
 

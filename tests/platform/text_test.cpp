@@ -28,6 +28,8 @@ TEST(TextLines, EveryKindOfLineEndSplitsAlike) {
         {"byte-order mark, then CR alone", "\xEF\xBB\xBFx\ry", {"x", "y"}},
         {"Windows-1252 line between CR ends", "a\r\xC9p\xE9\re", {"a", "\xC3\x89p\xC3\xA9", "e"}},
         {"nothing", "", {}},
+        // A NUL would cut every message the text reaches (the title and the voice take C strings).
+        {"NUL bytes left out", std::string("name=Nul\0led\r\n\0\r\n", 17), {"name=Nulled", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

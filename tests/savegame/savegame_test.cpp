@@ -43,7 +43,8 @@ class FlakyPlatform : public FakePlatform {
 public:
     using FakePlatform::FakePlatform;
     Files& files() override { return flaky; }
-    FlakyFiles flaky{fs.writable_folder()};
+    // The units of the saves below lie in /game/Units, a content folder of the game that loads them.
+    FlakyFiles flaky{FileRoots{{fs.writable_folder(), "/game"}, fs.writable_folder()}};
 };
 
 struct Table {
@@ -699,19 +700,30 @@ TEST(SavedGame, PathsBeyondTheSpotsComeFromTheMissionAndStayOnTheField) {
 }
 
 // A save made in one program folder and loaded in another, where the game was moved or copied: the unit
-// folders of the old one are taken from this one when they are installed here.
+// folders of the old one are taken from this one when they are installed here. A folder outside this
+// game's content folders is never used: a file could name any folder of the machine.
 TEST(SavedGame, UnitFoldersOfAMovedProgramFolderAreFoundHere) {
     Table from, to;
     ingame(from.g, kMaps[0]);
     to.folder.write("Units/CurlewRider/unit.txt", "name=Curlew Rider\r\n");
+    const std::string here = to.folder.path() + "\\Units\\";
     struct Case {
         std::string saved, loaded;
     };
     const Case cases[] = {
-        {"/home/ann/g2\\Units\\CurlewRider", to.folder.path() + "\\Units\\CurlewRider"},
-        {"C:\\Games\\g2\\units\\CurlewRider", to.folder.path() + "\\Units\\CurlewRider"},
-        {"/home/ann/g2\\Units\\Gone", "/home/ann/g2\\Units\\Gone"},  // not installed here: as saved
-        {"/home/ann/CurlewRider", "/home/ann/CurlewRider"},          // under no Units folder
+        {"/home/ann/g2\\Units\\CurlewRider", here + "CurlewRider"},
+        {"C:\\Games\\g2\\units\\CurlewRider", here + "CurlewRider"},
+        {"/home/ann/g2\\Units\\Gone", here + "Gone"},     // not installed here: silent, not the old folder
+        {"/home/ann/CurlewRider", here + "CurlewRider"},  // under no Units folder: the type of its name
+        {here + "CurlewRider", here + "CurlewRider"},     // already here
+        {here + "Uninstalled", here + "Uninstalled"},     // here, only not installed: silent
+        {"/game/Units/Troll", "/game/Units/Troll"},       // in the other content folder
+        {"/etc", here + "etc"},
+        {"..\\..\\..\\etc", here + "etc"},
+        {here + "CurlewRider\\..\\..\\..\\etc", here + "etc"},
+        {"/game/Units/..\\..\\etc", here + "etc"},
+        {here + "..\\..", here},
+        {"/", here},
     };
     from.g.units.unitcount = static_cast<int>(std::size(cases));
     for (size_t k = 0; k < std::size(cases); ++k) {

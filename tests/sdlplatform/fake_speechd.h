@@ -24,8 +24,9 @@ namespace gm {
 // Long enough for anything the voice does on a busy machine; reaching it means a hang, not slowness.
 inline constexpr std::chrono::seconds kHangGuard{20};
 
-// What a fake daemon does with a request line, asked per connection (numbered from 0).
-enum class Reply { answer, hold, never };
+// What a fake daemon does with a request line, asked per connection (numbered from 0): answer it, hold
+// the answer until release(), never answer, or close the connection without an answer.
+enum class Reply { answer, hold, never, hang_up };
 using Policy = std::function<Reply(int connection, const std::string& line)>;
 
 // A speech daemon on a private socket, speaking just enough of the daemon's protocol for the library.
@@ -187,6 +188,10 @@ private:
             for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             Reply r = policy_(n, command);
             if (r == Reply::never) continue;
+            if (r == Reply::hang_up) {
+                ::shutdown(fd, SHUT_RDWR);  // the connection closes at once, unanswered
+                return;
+            }
             if (r == Reply::hold) {
                 std::unique_lock lock(m_);
                 cv_.wait(lock, [&] { return released_; });

@@ -4,6 +4,7 @@
 #include "platform/speechd/speechd_voice.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -180,6 +181,60 @@ TEST_F(SpeechdVoice, AVoiceFailsWhileNoTextGetsThroughAndComesBack) {
     EXPECT_TRUE(v->speak("back", true));
     ASSERT_TRUE(daemon.got_text("back"));
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+}
+
+// A daemon that closes every connection at once is named for what it does, whether it does so from
+// the start or after a game of speaking, and never as one that keeps silent.
+TEST_F(SpeechdVoice, ADaemonThatClosesTheConnectionIsNamedSo) {
+    for (bool from_the_start : {true, false}) {
+        SCOPED_TRACE(from_the_start ? "from the start" : "after the first text");
+        std::atomic<bool> closing{from_the_start};
+        FakeDaemon daemon(socket(), [&](int, const std::string&) { return closing ? Reply::hang_up : Reply::answer; });
+        ASSERT_TRUE(daemon.listening());
+        std::string error;
+        std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+        ASSERT_NE(v, nullptr) << error;
+        std::string reason;
+        if (!from_the_start) {
+            ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+            closing = true;
+        }
+        // (A daemon that closes the connection after greeting it is not known as such before a text.)
+        settled(*v, reason);
+        EXPECT_TRUE(v->speak("cut off", true));
+        EXPECT_EQ(settled(*v, reason), Voice::State::failed);
+        EXPECT_NE(reason.find("closed the connection"), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("did not answer"), std::string::npos) << reason;
+        ::unlink(socket().c_str());
+    }
+}
+
+// A daemon that is gone for good, and cannot be started again: every text fails at once, and the
+// voice says so at once, with each text, so that the game shows it in the title instead.
+TEST_F(SpeechdVoice, ADaemonGoneForGoodFailsEveryTextAtOnce) {
+    std::string error;
+    std::unique_ptr<Voice> v;
+    {
+        FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
+        ASSERT_TRUE(daemon.listening());
+        v = make_speechd_voice_within(error, 10s);
+        ASSERT_NE(v, nullptr) << error;
+        std::string reason;
+        ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+        EXPECT_TRUE(v->speak("heard", true));
+        ASSERT_TRUE(daemon.got_text("heard"));
+        ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    }
+    ::unlink(socket().c_str());  // gone, and SPEECHD_CMD cannot start another
+    std::string reason;
+    EXPECT_TRUE(v->speak("first into the void", true));
+    EXPECT_EQ(settled(*v, reason), Voice::State::failed);
+    for (int key = 0; key < 15; ++key) {
+        SCOPED_TRACE(key);
+        v->speak("text " + std::to_string(key), true);
+        EXPECT_EQ(v->state(reason), Voice::State::failed);  // straight after the call, as the game asks
+        EXPECT_EQ(reason.rfind("The speech daemon (speech-dispatcher) ", 0), 0u) << reason;
+    }
 }
 
 // A daemon that stops answering in the middle of a game: the text waiting for it is not lost, it goes

@@ -213,6 +213,29 @@ TEST(Startup, AVoiceComingUp) {
     }
 }
 
+// The window is painted while start-up still waits for the voice, before the default map is laid: the
+// picture after start-up is the laid map all the same, never that early, empty field.
+TEST(Startup, ThePictureAfterStartUpIsTheDefaultMap) {
+    using S = Voice::State;
+    ShellGame t;
+    t.fake.voice_states = {S::busy, S::busy, S::ready};  // coming up: start-up waits, and the window paints
+    Event paint;
+    paint.kind = EventKind::paint;
+    t.fake.ev.scripted.push_back(paint);
+    int paints_served = 0;
+    t.fake.probe.on_event = [&](const Event& e) { paints_served += e.kind == EventKind::paint; };
+    form_load(t.g);
+    ASSERT_EQ(paints_served, 1);
+    ASSERT_EQ(t.g.bf.maxspots, 10);
+    refresh(t.g);  // what the game draws when it next waits for a key
+    auto shown = [&](const std::string& text) {
+        return std::count_if(t.fake.canv.texts.begin(), t.fake.canv.texts.end(),
+                             [&](const FakeCanvas::Text& x) { return x.text == text; });
+    };
+    EXPECT_EQ(shown("[+2 Fluffy]"), 4);  // spot 1 of each of the four paths
+    EXPECT_EQ(shown("[ X ]"), 4);        // only the entry spots pay nothing
+}
+
 // A start that dies half-way must leave its log up to there: each line is on the disk when written.
 TEST(Startup, EachLogLineIsOnTheDiskAtOnce) {
     ShellGame t;

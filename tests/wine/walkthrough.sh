@@ -28,7 +28,7 @@ own_title="Tolvane's Grindlemoor (v0.8 beta)"
 folder="$e2e_work/Spiele Jürgen Ærø/Grindlemoor"
 mkdir -p "$(dirname "$folder")"
 (cd "$(dirname "$folder")" && unzip -q "$zip") || e2e_fail "the zip does not unpack"
-for f in grindlemoor.exe grindlemoor-check.exe README.txt fonts/DejaVuSans.ttf fonts/LICENSE.txt; do
+for f in grindlemoor.exe grindlemoor-check.exe README.txt LICENSE.txt fonts/DejaVuSans.ttf fonts/LICENSE.txt; do
     [ -f "$folder/$f" ] || e2e_fail "the zip holds no $f"
 done
 [ -d "$folder/saves" ] && [ -z "$(ls -A "$folder/saves")" ] || e2e_fail "the zip's saves folder is not there and empty"
