@@ -35,6 +35,8 @@ struct SpeechState {
     // The saved speech mode reaches no one (no screen reader runs): the voice speaks every text as
     // well, until the player is back on the voice.
     bool alsovoice = false;
+    // The title shows a text said since the last key, so a hint that follows joins it there.
+    bool titlejoins = false;
 };
 
 // A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.

@@ -36,6 +36,17 @@ void title_shows(Game& g, const std::string& tempm) {
     spoken(g);
 }
 
+// A text that waits its turn (a hint) cannot wait in the title, which shows one text: it joins the
+// text on show, so that a screen reader reading the title hears the first text whole, not cut off by
+// the second.
+std::string joined(Game& g, const std::string& tempm) {
+    if (!g.speech.titlejoins) return tempm;
+    std::string shown;
+    quietly([&] { shown = g.p.window().title(); });
+    if (shown.empty() || shown == form_title(g)) return tempm;
+    return std::string(cuttext(shown + "  " + tempm, kMaxSpokenBytes));
+}
+
 void chord_reads_title(Game& g) {
     Events& ev = g.p.events();
     g.speech.sendingkeys = 1;  // our own key handler sees the chord first and must leave it alone
@@ -108,10 +119,12 @@ void deliver(Game& g, const std::string& message, bool purge) {
             voice_speaks(g, tempm, purge);
             break;
         case 1:
-            title_shows(g, tempm);
+            title_shows(g, purge ? tempm : joined(g, tempm));
+            g.speech.titlejoins = true;
             break;
         case 2:
-            title_shows(g, tempm);
+            title_shows(g, purge ? tempm : joined(g, tempm));
+            g.speech.titlejoins = true;
             chord_reads_title(g);
             break;
         case 3:

@@ -361,6 +361,7 @@ std::string keytablemarkdown() {
 
 void form_keydown(Game& g, const Event& key) {
     if (g.speech.sendingkeys == 1 || lonemodifier(key.keycode)) return;
+    g.speech.titlejoins = false;  // what the title shows was said before this key
     const Place place = currentplace(g);
     // A held key's repeats never follow it into the place its first press opened (a store, a report).
     if (!key.repeat)

@@ -128,6 +128,8 @@ for f in /usr/games/progress.ini /usr/games/debuglog.txt /usr/share/grindlemoor/
 done
 
 echo "-- second start: a new game, saved through the chooser"
+# The walk below reads the game's own texts; the hints a first start has are tested on their own.
+printf 'hints=off\r\n' >"$data/options.ini"
 start_installed_game
 wait_for_welcome
 step Return "Choose your mission."

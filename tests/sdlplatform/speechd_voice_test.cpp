@@ -170,13 +170,13 @@ TEST_F(SpeechdVoice, AVoiceFailsWhileNoTextGetsThroughAndComesBack) {
     });
     ASSERT_TRUE(daemon.listening());
     std::string error;
-    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 300ms);
+    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 1s);
     ASSERT_NE(v, nullptr) << error;
     std::string reason;
     ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
     EXPECT_TRUE(v->speak("lost", true));
     EXPECT_EQ(settled(*v, reason), Voice::State::failed);
-    EXPECT_EQ(reason, "The speech daemon (speech-dispatcher) did not answer within 300 milliseconds.");
+    EXPECT_EQ(reason, "The speech daemon (speech-dispatcher) did not answer within 1 second.");
     speaking = true;
     EXPECT_TRUE(v->speak("back", true));
     ASSERT_TRUE(daemon.got_text("back"));

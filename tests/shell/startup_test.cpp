@@ -357,8 +357,9 @@ TEST(Startup, ASavedModeNoOneWouldHearIsBackedByTheVoice) {
          {"reader: " + kWelcome, "say: " + kWelcome, why}},
         {"with hints the welcome's hint follows on both", " 1 \r\n 7 \r\n", false, false, true,
          {"title: " + kWelcome, "say: " + kWelcome, why,
-          "title: Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter "
-          "chooses.  F12 opens the options.",
+          // The title shows one text: the hint joins the welcome there rather than cutting it off.
+          "title: " + kWelcome + "  Press F1 anywhere to hear the keys that work there.  The arrows walk every "
+          "list and Enter chooses.  F12 opens the options.",
           "say queued: Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter "
           "chooses.  F12 opens the options."}},
         {"a screen reader runs", " 1 \r\n 7 \r\n", true, false, false, {"title: " + kWelcome}},
