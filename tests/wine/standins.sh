@@ -69,6 +69,8 @@ fresh_folder() {
     cp -a "$build/game" "$folder"
     rm -rf "$folder/progress.ini" "$folder/volume.ini" "$folder/debuglog.txt" "$folder/Battlereport.txt" "$folder/saves"
     mkdir -p "$folder/saves"
+    # The cases read the game's own texts and calls; the hints are tested on their own.
+    printf 'hints=off\r\n' >"$folder/options.ini"
 }
 sapi_log="$e2e_work/sapi.log"
 jaws_log="$e2e_work/jaws.log"
@@ -404,6 +406,12 @@ case7() {
     press Tab
     progress="$player/progress.ini"
     e2e_until 30 mode_is 1 || e2e_fail "the speech mode was not kept in $player"
+    # The options are the player's too: the hints, on in a new player's folder, are turned off here.
+    press F12
+    e2e_until 30 title_matches '^Options, .*  Hints: on\.$' || e2e_fail "no options: \"$(title)\""
+    step Return "Hints: off."
+    step Escape "Options closed."
+    e2e_until 30 grep -q '^hints=off' "$player/options.ini" || e2e_fail "the options were not kept in $player"
     step Down "Start a new game."
     step Return "Choose your mission."
     step Return "Choose difficulty"
@@ -420,7 +428,7 @@ case7() {
     step Return "Game saved."
     [ -s "$player/saves/zug" ] || e2e_fail "the save is not in $player/saves: $(ls -R "$player")"
     [ -z "$(ls -A "$folder/saves")" ] || e2e_fail "the read-only program folder got a save"
-    for f in progress.ini debuglog.txt Battlereport.txt; do
+    for f in progress.ini options.ini.new debuglog.txt Battlereport.txt; do
         [ -e "$folder/$f" ] && e2e_fail "the read-only program folder got $f"
     done
     close_window
