@@ -204,29 +204,30 @@ private:
 
     // Plain text priority: it cuts off our own earlier text, yet leaves a screen reader's speech alone.
     // The text is the one request a player waits for, so it is sent by hand: the library sends the
-    // cancel, the priority and SPEAK each after the reply to the one before, and the text after them,
-    // four round trips before the daemon has a word. The daemon reads its socket a line at a time, so
-    // the three commands go out in one write; the text follows SPEAK's go-ahead, since a daemon that
-    // refused SPEAK would read the text's lines as commands. A connection whose replies cannot be read
-    // is out of step with the library: it is closed, and the next request opens a new one.
+    // cancel, the priority, SPEAK and the text each after the reply to the one before, and the daemon
+    // answers a cancel only once its speech module has stopped, many milliseconds later. The daemon
+    // reads its socket a line at a time and answers in order, so all of it goes out in one write and
+    // the replies are read after it, each within the bound. A daemon that refused SPEAK would read the
+    // text's lines as commands and answer each: the connection, out of step, is then closed like one
+    // whose replies cannot be read, and the next request opens a new one.
     bool say(const Request& r) {
-        std::string commands = r.purge ? "CANCEL SELF\r\n" : "";
-        commands += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
+        std::string bytes = r.purge ? "CANCEL SELF\r\n" : "";
+        bytes += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
+        bytes += ssip_data(r.text);
         std::string pending;  // what the daemon sent beyond the reply read last
         std::optional<int> cancelled = 0, priority, speak, queued;
-        bool sent = send_all(commands);
+        bool sent = send_all(bytes);
         if (sent && r.purge) cancelled = reply(pending);  // its outcome changes nothing
         if (sent && cancelled) priority = reply(pending);
         if (priority) speak = reply(pending);
-        const bool go = priority && *priority / 100 == 2 && speak && *speak == 230;
-        if (go) queued = send_all(ssip_data(r.text)) ? reply(pending) : std::nullopt;
-        const bool in_step = sent && cancelled && priority && speak && (!go || queued) && pending.empty();
+        if (speak && *speak == 230) queued = reply(pending);
+        const bool in_step = sent && cancelled && priority && speak && queued && pending.empty();
         if (!in_step) {
             spd_close(c_);
             c_ = nullptr;
             return false;
         }
-        return go && *queued / 100 == 2;
+        return *priority / 100 == 2 && *queued / 100 == 2;
     }
 
     bool send_all(std::string_view bytes) {

@@ -131,9 +131,9 @@ TEST_F(SpeechdVoice, RequestsKeepTheirOrderAndAPurgeDropsOlderText) {
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
 }
 
-// A purging text costs one round trip before the daemon has it: the cancel, the priority and SPEAK go
-// out together, and the text follows SPEAK's go-ahead (never before it: a daemon that refused SPEAK
-// would read the text as commands). Text with a line of its own that starts with a dot keeps it.
+// A purging text costs no round trip before the daemon has it: the cancel, the priority, SPEAK and the
+// text go out together, and the replies are read after. Text with a line of its own that starts with a
+// dot keeps it.
 TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
     ASSERT_TRUE(daemon.listening());
@@ -149,7 +149,7 @@ TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     ASSERT_TRUE(cancel);
     EXPECT_EQ(daemon.replies_before("0: SET SELF PRIORITY TEXT"), *cancel);
     EXPECT_EQ(daemon.replies_before("0: speak"), *cancel) << "sent without waiting for the cancel's reply";
-    EXPECT_EQ(daemon.replies_before("0: North, spot 1."), *cancel + 3) << "the text after SPEAK's go-ahead";
+    EXPECT_EQ(daemon.replies_before("0: North, spot 1."), *cancel) << "the text without waiting for SPEAK's go-ahead";
     EXPECT_EQ(of(daemon.lines(), 0), (std::vector<std::string>{"CANCEL SELF", "SET SELF PRIORITY TEXT", "speak",
                                                                "North, spot 1.", "..5 health", "."}));
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
@@ -185,8 +185,11 @@ TEST_F(SpeechdVoice, AVoiceFailsWhileNoTextGetsThroughAndComesBack) {
 // A daemon that stops answering in the middle of a game: the text waiting for it is not lost, it goes
 // out on a new connection that has the voice's rate and volume.
 TEST_F(SpeechdVoice, ADaemonThatStopsAnsweringIsLeftForANewConnection) {
-    FakeDaemon daemon(socket(), [](int connection, const std::string& line) {
-        return connection == 0 && line == "SPEAK" ? Reply::never : Reply::answer;
+    // From its first SPEAK on, the first connection hears nothing: the text sent along with it included.
+    std::atomic<bool> stopped{false};
+    FakeDaemon daemon(socket(), [&](int connection, const std::string& line) {
+        if (connection == 0 && line == "SPEAK") stopped = true;
+        return connection == 0 && stopped ? Reply::never : Reply::answer;
     });
     ASSERT_TRUE(daemon.listening());
     std::string error;
@@ -205,7 +208,9 @@ TEST_F(SpeechdVoice, ADaemonThatStopsAnsweringIsLeftForANewConnection) {
     auto at = [&](const std::string& l) { return std::ranges::find(second, l) - second.begin(); };
     EXPECT_LT(at("SET SELF RATE 40"), at("not lost"));
     EXPECT_LT(at("SET SELF VOLUME 60"), at("not lost"));
-    EXPECT_EQ(std::ranges::count(of(daemon.lines(), 0), "not lost"), 0);  // it never got past SPEAK there
+    // There it went out with its SPEAK, which the daemon never answered.
+    EXPECT_EQ(of(daemon.lines(), 0).back(), ".");
+    EXPECT_EQ(std::ranges::count(of(daemon.lines(), 0), "not lost"), 1);
 }
 
 }  // namespace
