@@ -111,6 +111,8 @@ struct Figures {
         return us.empty() ? 0 : us[us.size() / 2];
     }
     double worst() const { return us.empty() ? 0 : *std::max_element(us.begin(), us.end()); }
+    // Once sorted by median(): the figure 99 in 100 stay under.
+    double p99() const { return us.empty() ? 0 : us[us.size() * 99 / 100]; }
 };
 
 double since(Steady::time_point t) { return std::chrono::duration<double, std::micro>(Steady::now() - t).count(); }
@@ -170,6 +172,7 @@ void BM_KeyToVoice(benchmark::State& state) {
     if (!written.us.empty()) {
         state.counters["new_written_median_us"] = written.median();
         state.counters["new_written_worst_us"] = written.worst();
+        state.counters["new_written_p99_us"] = written.p99();
     }
     state.counters["x_faster"] = new_path.median() > 0 ? old_path.median() / new_path.median() : 0;
 }

@@ -106,7 +106,16 @@ struct Request {
     std::string text;
     bool purge = false;
     Steady::time_point handed{};  // when the game handed it over
+    size_t written = 0;           // of a text's request, the bytes the game's thread wrote itself
 };
+
+// A text's whole request: the cancel when it purges, our priority, SPEAK and the text.
+std::string ssip_say(const Request& r) {
+    std::string bytes = r.purge ? "CANCEL SELF\r\n" : "";
+    bytes += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
+    bytes += ssip_data(r.text);
+    return bytes;
+}
 
 // What the game's thread and the voice's thread share. The voice's thread may outlive the voice (it
 // can be stuck in the library when the game ends), so it holds a share of its own.
@@ -122,6 +131,9 @@ struct Line {
     bool gave_up = false;  // the first connection could not be made, or took too long: there is no voice
     std::string reason;    // why it gave up
     std::string trouble;   // why the last text did not reach the daemon; empty when it did
+    // The socket of a connection in step while the voice's thread waits for work, with nothing handed
+    // over since: the game's thread may then write a text to it itself. -1 at any other time.
+    int idle_socket = -1;
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
 };
@@ -167,7 +179,9 @@ private:
             Request r;
             {
                 std::unique_lock lock(line_->m);
+                line_->idle_socket = live() && line_->waiting.empty() ? c_->socket : -1;
                 line_->cv.wait(lock, [&] { return line_->stop || !line_->waiting.empty(); });
+                line_->idle_socket = -1;
                 if (line_->stop) return;
                 r = std::move(line_->waiting.front());
                 line_->waiting.pop_front();
@@ -194,7 +208,7 @@ private:
                 break;
             case Request::say: {
                 std::string trouble;
-                bool out = (c_ && say(r)) || (reconnect(trouble) && say(r));
+                bool out = (live() && say(r, r.written)) || (reconnect(trouble) && say(r, 0));
                 std::lock_guard lock(line_->m);
                 line_->trouble = out ? std::string() : trouble.empty() ? silent(bound_) : trouble;
                 break;
@@ -207,16 +221,16 @@ private:
     // cancel, the priority, SPEAK and the text each after the reply to the one before, and the daemon
     // answers a cancel only once its speech module has stopped, many milliseconds later. The daemon
     // reads its socket a line at a time and answers in order, so all of it goes out in one write and
-    // the replies are read after it, each within the bound. A daemon that refused SPEAK would read the
+    // the replies are read after it, each within the bound. When this thread was waiting for work, the
+    // game's thread has written the request itself, or as much of it as the socket took at once: the
+    // thread's waking would cost more than the write. A daemon that refused SPEAK would read the
     // text's lines as commands and answer each: the connection, out of step, is then closed like one
     // whose replies cannot be read, and the next request opens a new one.
-    bool say(const Request& r) {
-        std::string bytes = r.purge ? "CANCEL SELF\r\n" : "";
-        bytes += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
-        bytes += ssip_data(r.text);
+    bool say(const Request& r, size_t written) {
+        const std::string bytes = ssip_say(r);
         std::string pending;  // what the daemon sent beyond the reply read last
         std::optional<int> cancelled = 0, priority, speak, queued;
-        bool sent = send_all(bytes);
+        bool sent = written <= bytes.size() && send_all(std::string_view(bytes).substr(written));
         if (sent && r.purge) cancelled = reply(pending);  // its outcome changes nothing
         if (sent && cancelled) priority = reply(pending);
         if (priority) speak = reply(pending);
@@ -229,6 +243,10 @@ private:
         }
         return *priority / 100 == 2 && *queued / 100 == 2;
     }
+
+    // The library closes the socket of a connection whose reply it could not read, and marks it so;
+    // its number may by now be another file's.
+    bool live() const { return c_ && c_->stream; }
 
     bool send_all(std::string_view bytes) {
         while (!bytes.empty()) {
@@ -354,11 +372,18 @@ private:
         auto& w = line_->waiting;
         if ((r.kind == Request::say || r.kind == Request::cancel) && r.purge) {
             // What has not gone out yet would be cut off at once by this text: it need not go out at all.
-            std::erase_if(w, [](const Request& q) { return q.kind == Request::say; });
+            // A text already written is the daemon's: its replies are still to be read.
+            std::erase_if(w, [](const Request& q) { return q.kind == Request::say && !q.written; });
         } else if (r.kind != Request::say && r.kind != Request::cancel && !w.empty() && w.back().kind == r.kind) {
             w.pop_back();  // a setting changed again before it went out: only the last one counts
         }
-        if (w.size() >= kMaxWaiting) w.pop_front();
+        if (w.size() >= kMaxWaiting) w.erase(w.begin() + (w.front().written ? 1 : 0));
+        if (r.kind == Request::say && line_->idle_socket >= 0) {
+            const std::string bytes = ssip_say(r);
+            const ssize_t n = ::send(line_->idle_socket, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) r.written = static_cast<size_t>(n);
+        }
+        line_->idle_socket = -1;  // the connection is the voice thread's again
         w.push_back(std::move(r));
         line_->cv.notify_all();
         return true;
