@@ -2,6 +2,7 @@
 // pic.bmp once. `bench_loadunits --once load|floor FOLDER` does either once in a fresh process and
 // prints its milliseconds, for bench/loadunits_cold.sh, which times whole processes from exec.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,10 +110,14 @@ int once(const std::string& what, const std::string& folder) {
     } else {
         BenchPlatform fake(folder);
         auto g = std::make_unique<gm::Game>(fake);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
         auto start = Clock::now();
         g->units.unitcount = 0;
         gm::loadunits(*g);
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        std::fprintf(stderr, "page faults while loading: %ld\n", after.ru_minflt - before.ru_minflt);
         if (g->units.unitcount != 555) return 1;
     }
     std::printf("%.3f\n", seconds * 1000);
