@@ -160,6 +160,27 @@ TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
 }
 
+// A text longer than the socket takes at once: what the game's thread could not write, the voice's
+// thread writes after it, so the daemon gets the request whole and once.
+TEST_F(SpeechdVoice, ATextLongerThanTheSocketTakesArrivesWhole) {
+    FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
+    ASSERT_TRUE(daemon.listening());
+    std::string error;
+    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+    ASSERT_NE(v, nullptr) << error;
+    std::string reason;
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    daemon.forget();
+    std::string text;
+    for (int i = 0; text.size() < (4u << 20); ++i) text += "word " + std::to_string(i) + " ";
+    EXPECT_TRUE(v->speak(text, true));
+    EXPECT_TRUE(v->speak("after", false));
+    ASSERT_TRUE(daemon.got_text("after"));
+    EXPECT_EQ(of(daemon.lines(), 0), (std::vector<std::string>{"CANCEL SELF", "SET SELF PRIORITY TEXT", "speak", text,
+                                                               ".", "SET SELF PRIORITY TEXT", "speak", "after", "."}));
+    EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+}
+
 // A daemon that takes every request but a text: the voice counts as failed while it waits, keeps
 // taking the game's requests, and is ready again once a text gets through.
 TEST_F(SpeechdVoice, AVoiceFailsWhileNoTextGetsThroughAndComesBack) {
