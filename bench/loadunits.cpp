@@ -1,9 +1,12 @@
 // Loading 555 unit types, against the floor of listing their folders and reading each unit.txt and
-// pic.bmp once.
+// pic.bmp once. `bench_loadunits --once load|floor FOLDER` does either once in a fresh process and
+// prints its milliseconds, for bench/loadunits_cold.sh, which times whole processes from exec.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -98,6 +101,35 @@ BENCHMARK(BM_FloorListAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadUnitsBare)->Unit(benchmark::kMillisecond);
 
+// One cold load or floor in this fresh process: the milliseconds it took, on standard output.
+int once(const std::string& what, const std::string& folder) {
+    double seconds = 0;
+    if (what == "floor") {
+        gm::PosixFiles files(folder);
+        seconds = floor_once(files);
+    } else {
+        BenchPlatform fake(folder);
+        auto g = std::make_unique<gm::Game>(fake);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        auto start = Clock::now();
+        g->units.unitcount = 0;
+        gm::loadunits(*g);
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        std::fprintf(stderr, "page faults while loading: %ld\n", after.ru_minflt - before.ru_minflt);
+        if (g->units.unitcount != 555) return 1;
+    }
+    std::printf("%.3f\n", seconds * 1000);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--once") return once(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,14 +3,19 @@
 // voice's own thread. With a real daemon also the moment the daemon has queued the new voice's text
 // ("new_queued"), to set beside the old path's key, which returns at that same moment.
 // The daemon is a real one when SPEECHD_ADDRESS names it (bench/voice_with_daemon.sh starts a private
-// one), otherwise a fake one in this process that answers at once.
+// one), otherwise a fake one in this process that answers at once. With a real daemon, also the moment
+// the new voice's text was written to the daemon's socket ("new_written"), caught at the voice's send().
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <libspeechd.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +23,22 @@
 #include "platform/fake/fake.h"
 #include "platform/speechd/speechd_voice.h"
 #include "tests/sdlplatform/fake_speechd.h"
+
+namespace {
+// When a write to a socket last ended a text's body: the voice's text has then left the process.
+std::atomic<std::chrono::steady_clock::rep> text_written{0};
+}  // namespace
+
+// The voice writes through send(), which this definition stands in for; the library writes through
+// write() and so is not counted.
+extern "C" ssize_t send(int fd, const void* data, size_t size, int flags) {
+    using Real = ssize_t (*)(int, const void*, size_t, int);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "send"));
+    ssize_t n = real(fd, data, size, flags);
+    if (n > 0 && std::string_view(static_cast<const char*>(data), static_cast<size_t>(n)).ends_with("\r\n.\r\n"))
+        text_written = std::chrono::steady_clock::now().time_since_epoch().count();
+    return n;
+}
 
 namespace gm {
 namespace {
@@ -90,6 +111,8 @@ struct Figures {
         return us.empty() ? 0 : us[us.size() / 2];
     }
     double worst() const { return us.empty() ? 0 : *std::max_element(us.begin(), us.end()); }
+    // Once sorted by median(): the figure 99 in 100 stay under.
+    double p99() const { return us.empty() ? 0 : us[us.size() * 99 / 100]; }
 };
 
 double since(Steady::time_point t) { return std::chrono::duration<double, std::micro>(Steady::now() - t).count(); }
@@ -111,7 +134,7 @@ void BM_KeyToVoice(benchmark::State& state) {
     // With the fake daemon, the connections are numbered in the order they were opened.
     const std::string threaded_text_end = "1: .";
 
-    Figures old_path, new_path, at_daemon, queued;
+    Figures old_path, new_path, at_daemon, queued, written;
     int n = 0;
     for (auto _ : state) {
         old_path.us.push_back(before.key(n));
@@ -128,6 +151,8 @@ void BM_KeyToVoice(benchmark::State& state) {
             std::string why;
             while (threaded_voice.state(why) == Voice::State::busy) std::this_thread::yield();
             queued.us.push_back(since(pressed));
+            const Steady::time_point at{Steady::duration(text_written.load())};
+            if (at >= pressed) written.us.push_back(std::chrono::duration<double, std::micro>(at - pressed).count());
         }
         state.ResumeTiming();
         ++n;
@@ -143,6 +168,11 @@ void BM_KeyToVoice(benchmark::State& state) {
     if (!queued.us.empty()) {
         state.counters["new_queued_median_us"] = queued.median();
         state.counters["new_queued_worst_us"] = queued.worst();
+    }
+    if (!written.us.empty()) {
+        state.counters["new_written_median_us"] = written.median();
+        state.counters["new_written_worst_us"] = written.worst();
+        state.counters["new_written_p99_us"] = written.p99();
     }
     state.counters["x_faster"] = new_path.median() > 0 ? old_path.median() / new_path.median() : 0;
 }

@@ -15,7 +15,7 @@ namespace {
 const char* const kTooManyUnits = "Too many characters.  Only the first 555 were loaded.";
 
 // The strip's width while a scan runs. Widening it by one slot per picture would copy the whole strip
-// each time (quadratic in the number of pictures), so it is widened once to the slots the scan may
+// each time (quadratic in the number of pictures), so it is made as wide as the slots the scan may
 // fill and trimmed to 64 x (picturecount + 1) when the scan ends.
 struct StripRoom {
     int planned = 0;  // folders with a unit.txt and a pic.bmp
@@ -26,8 +26,9 @@ bool makeroom(Game& g, StripRoom& room, int needed) {
     Canvas& c = g.p.canvas();
     UnitTable& t = g.units;
     if (t.strip < 0) {
-        t.strip = c.create_picture(64, 64);
-        room.width = t.strip < 0 ? 0 : 64;
+        room.width = std::max(needed, 64 * room.planned);
+        t.strip = c.create_picture(room.width, 64);
+        if (t.strip < 0) room.width = 0;
     }
     if (room.width >= needed) return true;
     int wider = std::max({needed, 64 * room.planned, 2 * room.width});

@@ -3,10 +3,17 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
 
 #include "platform/posix/files.h"
 
@@ -316,9 +323,39 @@ int SdlCanvas::add_picture(Picture p) {
     return id;
 }
 
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+}
+
+template <class T>
+T* SdlCanvas::LargePages<T>::allocate(std::size_t n) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kLargePage) {
+        const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        if (void* p = std::aligned_alloc(kLargePage, whole)) {
+            madvise(p, whole, MADV_HUGEPAGE);  // a hint: refused, the pages are small ones
+            return static_cast<T*>(p);
+        }
+        throw std::bad_alloc();
+    }
+#endif
+    return std::allocator<T>().allocate(n);
+}
+
+template <class T>
+void SdlCanvas::LargePages<T>::deallocate(T* p, std::size_t n) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (n * sizeof(T) >= kLargePage) return std::free(p);
+#endif
+    std::allocator<T>().deallocate(p, n);
+}
+
+template struct SdlCanvas::LargePages<std::uint32_t>;
+
 int SdlCanvas::create_picture(int width, int height) {
     if (!picture_size_ok(width, height)) return -1;
-    return add_picture(Picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
+    return add_picture(Picture{width, height, Pixels(static_cast<std::size_t>(width) * height)});
 }
 
 namespace {
@@ -368,8 +405,8 @@ SDL_Surface* decode_bmp(const std::string& bytes) {
 // The plain kind every unit picture is saved as (uncompressed, 24 or 32 bits a pixel, all its rows
 // in the file) copied straight from the file's bytes into place: a w x h block of its top left into
 // `to` at (dx, dy), clipped to both. False for any other kind, which SDL then decodes.
-bool paste_plain_bmp(const std::string& bytes, int w, int h, std::vector<std::uint32_t>& to, int tw, int th,
-                     long long dx, long long dy) {
+bool paste_plain_bmp(const std::string& bytes, int w, int h, SdlCanvas::Pixels& to, int tw, int th, long long dx,
+                     long long dy) {
     if (bytes.size() < 54) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8); };
@@ -395,8 +432,7 @@ bool paste_plain_bmp(const std::string& bytes, int w, int h, std::vector<std::ui
 }
 
 // Copies a w x h block of a decoded surface's top left into `to` at (dx, dy), clipped to both.
-void copy_surface(SDL_Surface* s, int w, int h, std::vector<std::uint32_t>& to, int tw, int th, long long dx,
-                  long long dy) {
+void copy_surface(SDL_Surface* s, int w, int h, SdlCanvas::Pixels& to, int tw, int th, long long dx, long long dy) {
     Clip src = clip_to(s->w, s->h, 0, 0, w, h);
     Clip dst = clip_to(tw, th, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
     if (dst.w <= 0 || dst.h <= 0 || SDL_LockSurface(s) != 0) return;
@@ -418,7 +454,7 @@ int SdlCanvas::load_bmp(const std::string& path) {
     if (!s) return -1;
     int id = -1;
     if (picture_size_ok(s->w, s->h)) {
-        Picture p{s->w, s->h, std::vector<std::uint32_t>(static_cast<std::size_t>(s->w) * s->h)};
+        Picture p{s->w, s->h, Pixels(static_cast<std::size_t>(s->w) * s->h)};
         copy_surface(s, s->w, s->h, p.px, p.w, p.h, 0, 0);
         id = add_picture(std::move(p));
     }
@@ -442,7 +478,7 @@ bool SdlCanvas::paste_bmp(const std::string& path, int to, int dx, int dy, int w
 bool SdlCanvas::set_picture_width(int picture, int width) {
     Picture* p = find(picture);
     if (!p || !picture_size_ok(width, p->h)) return false;
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * p->h);
+    Pixels px(static_cast<std::size_t>(width) * p->h);
     int keep = std::min(width, p->w);
     for (int y = 0; y < p->h; ++y)
         std::copy_n(p->px.begin() + static_cast<std::ptrdiff_t>(y) * p->w, keep,

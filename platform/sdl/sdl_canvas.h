@@ -70,9 +70,26 @@ public:
 private:
     // Off-screen pictures are plain 32-bit XRGB pixels in memory: unit pictures are laid side by
     // side in one strip that can be far wider than any texture a renderer allows.
+    // Pixels in memory the system may back with large pages: the unit strip is megabytes, and in
+    // small pages its first paste alone faults in thousands of them one by one.
+    template <class T>
+    struct LargePages {
+        using value_type = T;
+        LargePages() = default;
+        template <class U>
+        LargePages(const LargePages<U>&) {}
+        T* allocate(std::size_t n);
+        void deallocate(T* p, std::size_t n);
+        bool operator==(const LargePages&) const { return true; }
+    };
+
+public:
+    using Pixels = std::vector<std::uint32_t, LargePages<std::uint32_t>>;
+
+private:
     struct Picture {
         int w = 0, h = 0;
-        std::vector<std::uint32_t> px;
+        Pixels px;
     };
     struct CachedText {
         SDL_Texture* texture;

@@ -108,7 +108,16 @@ struct Request {
     std::string text;
     bool purge = false;
     Steady::time_point handed{};  // when the game handed it over
+    size_t written = 0;           // of a text's request, the bytes the game's thread wrote itself
 };
+
+// A text's whole request: the cancel when it purges, our priority, SPEAK and the text.
+std::string ssip_say(const Request& r) {
+    std::string bytes = r.purge ? "CANCEL SELF\r\n" : "";
+    bytes += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
+    bytes += ssip_data(r.text);
+    return bytes;
+}
 
 // What the game's thread and the voice's thread share. The voice's thread may outlive the voice (it
 // can be stuck in the library when the game ends), so it holds a share of its own.
@@ -128,6 +137,9 @@ struct Line {
     // every text fails at once, and the voice says so from the moment a text is handed over.
     bool unreachable = false;
     std::string unreached;
+    // The socket of a connection in step while the voice's thread waits for work, with nothing handed
+    // over since: the game's thread may then write a text to it itself. -1 at any other time.
+    int idle_socket = -1;
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
 };
@@ -173,7 +185,9 @@ private:
             Request r;
             {
                 std::unique_lock lock(line_->m);
+                line_->idle_socket = live() && line_->waiting.empty() ? c_->socket : -1;
                 line_->cv.wait(lock, [&] { return line_->stop || !line_->waiting.empty(); });
+                line_->idle_socket = -1;
                 if (line_->stop) return;
                 r = std::move(line_->waiting.front());
                 line_->waiting.pop_front();
@@ -201,7 +215,7 @@ private:
             case Request::say: {
                 std::string trouble;
                 const auto began = Steady::now();
-                bool out = (c_ && say(r)) || (reconnect(trouble) && say(r));
+                bool out = (live() && say(r, r.written)) || (reconnect(trouble) && say(r, 0));
                 // Refused well before the daemon's time to answer was up, the text was not waited
                 // for: the daemon closed the connection.
                 if (!out && trouble.empty()) trouble = Steady::now() - began < bound_ / 2 ? hung_up() : silent(bound_);
@@ -214,30 +228,35 @@ private:
 
     // Plain text priority: it cuts off our own earlier text, yet leaves a screen reader's speech alone.
     // The text is the one request a player waits for, so it is sent by hand: the library sends the
-    // cancel, the priority and SPEAK each after the reply to the one before, and the text after them,
-    // four round trips before the daemon has a word. The daemon reads its socket a line at a time, so
-    // the three commands go out in one write; the text follows SPEAK's go-ahead, since a daemon that
-    // refused SPEAK would read the text's lines as commands. A connection whose replies cannot be read
-    // is out of step with the library: it is closed, and the next request opens a new one.
-    bool say(const Request& r) {
-        std::string commands = r.purge ? "CANCEL SELF\r\n" : "";
-        commands += "SET SELF PRIORITY TEXT\r\nspeak\r\n";
+    // cancel, the priority, SPEAK and the text each after the reply to the one before, and the daemon
+    // answers a cancel only once its speech module has stopped, many milliseconds later. The daemon
+    // reads its socket a line at a time and answers in order, so all of it goes out in one write and
+    // the replies are read after it, each within the bound. When this thread was waiting for work, the
+    // game's thread has written the request itself, or as much of it as the socket took at once: the
+    // thread's waking would cost more than the write. A daemon that refused SPEAK would read the
+    // text's lines as commands and answer each: the connection, out of step, is then closed like one
+    // whose replies cannot be read, and the next request opens a new one.
+    bool say(const Request& r, size_t written) {
+        const std::string bytes = ssip_say(r);
         std::string pending;  // what the daemon sent beyond the reply read last
         std::optional<int> cancelled = 0, priority, speak, queued;
-        bool sent = send_all(commands);
+        bool sent = written <= bytes.size() && send_all(std::string_view(bytes).substr(written));
         if (sent && r.purge) cancelled = reply(pending);  // its outcome changes nothing
         if (sent && cancelled) priority = reply(pending);
         if (priority) speak = reply(pending);
-        const bool go = priority && *priority / 100 == 2 && speak && *speak == 230;
-        if (go) queued = send_all(ssip_data(r.text)) ? reply(pending) : std::nullopt;
-        const bool in_step = sent && cancelled && priority && speak && (!go || queued) && pending.empty();
+        if (speak && *speak == 230) queued = reply(pending);
+        const bool in_step = sent && cancelled && priority && speak && queued && pending.empty();
         if (!in_step) {
             spd_close(c_);
             c_ = nullptr;
             return false;
         }
-        return go && *queued / 100 == 2;
+        return *priority / 100 == 2 && *queued / 100 == 2;
     }
+
+    // The library closes the socket of a connection whose reply it could not read, and marks it so;
+    // its number may by now be another file's.
+    bool live() const { return c_ && c_->stream; }
 
     bool send_all(std::string_view bytes) {
         while (!bytes.empty()) {
@@ -372,11 +391,18 @@ private:
         auto& w = line_->waiting;
         if ((r.kind == Request::say || r.kind == Request::cancel) && r.purge) {
             // What has not gone out yet would be cut off at once by this text: it need not go out at all.
-            std::erase_if(w, [](const Request& q) { return q.kind == Request::say; });
+            // A text already written is the daemon's: its replies are still to be read.
+            std::erase_if(w, [](const Request& q) { return q.kind == Request::say && !q.written; });
         } else if (r.kind != Request::say && r.kind != Request::cancel && !w.empty() && w.back().kind == r.kind) {
             w.pop_back();  // a setting changed again before it went out: only the last one counts
         }
-        if (w.size() >= kMaxWaiting) w.pop_front();
+        if (w.size() >= kMaxWaiting) w.erase(w.begin() + (w.front().written ? 1 : 0));
+        if (r.kind == Request::say && line_->idle_socket >= 0) {
+            const std::string bytes = ssip_say(r);
+            const ssize_t n = ::send(line_->idle_socket, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) r.written = static_cast<size_t>(n);
+        }
+        line_->idle_socket = -1;  // the connection is the voice thread's again
         w.push_back(std::move(r));
         line_->cv.notify_all();
         return true;

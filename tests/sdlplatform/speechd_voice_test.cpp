@@ -132,9 +132,9 @@ TEST_F(SpeechdVoice, RequestsKeepTheirOrderAndAPurgeDropsOlderText) {
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
 }
 
-// A purging text costs one round trip before the daemon has it: the cancel, the priority and SPEAK go
-// out together, and the text follows SPEAK's go-ahead (never before it: a daemon that refused SPEAK
-// would read the text as commands). Text with a line of its own that starts with a dot keeps it.
+// A purging text costs no round trip before the daemon has it: the cancel, the priority, SPEAK and the
+// text go out together, and the replies are read after. Text with a line of its own that starts with a
+// dot keeps it.
 TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
     ASSERT_TRUE(daemon.listening());
@@ -150,7 +150,7 @@ TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     ASSERT_TRUE(cancel);
     EXPECT_EQ(daemon.replies_before("0: SET SELF PRIORITY TEXT"), *cancel);
     EXPECT_EQ(daemon.replies_before("0: speak"), *cancel) << "sent without waiting for the cancel's reply";
-    EXPECT_EQ(daemon.replies_before("0: North, spot 1."), *cancel + 3) << "the text after SPEAK's go-ahead";
+    EXPECT_EQ(daemon.replies_before("0: North, spot 1."), *cancel) << "the text without waiting for SPEAK's go-ahead";
     EXPECT_EQ(of(daemon.lines(), 0), (std::vector<std::string>{"CANCEL SELF", "SET SELF PRIORITY TEXT", "speak",
                                                                "North, spot 1.", "..5 health", "."}));
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
@@ -161,12 +161,37 @@ TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
 }
 
+// A text longer than the socket takes at once: what the game's thread could not write, the voice's
+// thread writes after it, so the daemon gets the request whole and once.
+TEST_F(SpeechdVoice, ATextLongerThanTheSocketTakesArrivesWhole) {
+    FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
+    ASSERT_TRUE(daemon.listening());
+    std::string error;
+    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+    ASSERT_NE(v, nullptr) << error;
+    std::string reason;
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    daemon.forget();
+    std::string text;
+    for (int i = 0; text.size() < (4u << 20); ++i) text += "word " + std::to_string(i) + " ";
+    EXPECT_TRUE(v->speak(text, true));
+    EXPECT_TRUE(v->speak("after", false));
+    ASSERT_TRUE(daemon.got_text("after"));
+    EXPECT_EQ(of(daemon.lines(), 0), (std::vector<std::string>{"CANCEL SELF", "SET SELF PRIORITY TEXT", "speak", text,
+                                                               ".", "SET SELF PRIORITY TEXT", "speak", "after", "."}));
+    EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+}
+
 // A daemon that takes every request but a text: the voice counts as failed while it waits, keeps
 // taking the game's requests, and is ready again once a text gets through.
 TEST_F(SpeechdVoice, AVoiceFailsWhileNoTextGetsThroughAndComesBack) {
     std::atomic<bool> speaking{false};
-    FakeDaemon daemon(socket(), [&](int, const std::string& line) {
-        return line == "SPEAK" && !speaking ? Reply::never : Reply::answer;
+    // A connection that took a text's SPEAK while no text gets through hears nothing more, the text
+    // sent along with it included; a later connection is answered once texts get through again.
+    std::atomic<int> stuck{-1};
+    FakeDaemon daemon(socket(), [&](int connection, const std::string& line) {
+        if (line == "SPEAK" && !speaking) stuck = std::max(stuck.load(), connection);
+        return connection <= stuck ? Reply::never : Reply::answer;
     });
     ASSERT_TRUE(daemon.listening());
     std::string error;
@@ -240,8 +265,11 @@ TEST_F(SpeechdVoice, ADaemonGoneForGoodFailsEveryTextAtOnce) {
 // A daemon that stops answering in the middle of a game: the text waiting for it is not lost, it goes
 // out on a new connection that has the voice's rate and volume.
 TEST_F(SpeechdVoice, ADaemonThatStopsAnsweringIsLeftForANewConnection) {
-    FakeDaemon daemon(socket(), [](int connection, const std::string& line) {
-        return connection == 0 && line == "SPEAK" ? Reply::never : Reply::answer;
+    // From its first SPEAK on, the first connection hears nothing: the text sent along with it included.
+    std::atomic<bool> stopped{false};
+    FakeDaemon daemon(socket(), [&](int connection, const std::string& line) {
+        if (connection == 0 && line == "SPEAK") stopped = true;
+        return connection == 0 && stopped ? Reply::never : Reply::answer;
     });
     ASSERT_TRUE(daemon.listening());
     std::string error;
@@ -260,7 +288,9 @@ TEST_F(SpeechdVoice, ADaemonThatStopsAnsweringIsLeftForANewConnection) {
     auto at = [&](const std::string& l) { return std::ranges::find(second, l) - second.begin(); };
     EXPECT_LT(at("SET SELF RATE 40"), at("not lost"));
     EXPECT_LT(at("SET SELF VOLUME 60"), at("not lost"));
-    EXPECT_EQ(std::ranges::count(of(daemon.lines(), 0), "not lost"), 0);  // it never got past SPEAK there
+    // There it went out with its SPEAK, which the daemon never answered.
+    EXPECT_EQ(of(daemon.lines(), 0).back(), ".");
+    EXPECT_EQ(std::ranges::count(of(daemon.lines(), 0), "not lost"), 1);
 }
 
 }  // namespace
