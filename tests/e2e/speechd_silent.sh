@@ -19,9 +19,10 @@ e2e_begin "$1"
 e2e_start_x
 
 # Usage: fake_daemon silent|stuck|tired. A daemon on a private socket that logs every line it is sent
-# as "connection: line" in $daemon_log: "silent" never answers; "stuck" answers every request except a
-# text to speak, as a daemon does whose voice is stuck on a missing sound card; "tired" speaks the
-# first text (the welcome) and then gets stuck so.
+# as "connection: line" in $daemon_log: "silent" never answers; "stuck" answers every request until a
+# text to speak, and from its SPEAK on hears nothing more on that connection, as a daemon does whose
+# voice is stuck on a missing sound card; "tired" speaks the first text (the welcome) and then gets
+# stuck so.
 daemon_log="$e2e_work/daemon.log"
 fake_daemon() {
     local sock="$e2e_work/daemon-$1.sock"
@@ -30,7 +31,7 @@ fake_daemon() {
         my ($path, $mode, $log) = @ARGV;
         my $l = IO::Socket::UNIX->new(Type => SOCK_STREAM, Local => $path, Listen => 16) or die "listen: $!";
         open(my $lf, ">>", $log) or die; $lf->autoflush(1);
-        my $sel = IO::Select->new($l); my (%buf, %id, %data); my ($n, $texts) = (0, 0);
+        my $sel = IO::Select->new($l); my (%buf, %id, %data, %stuck); my ($n, $texts) = (0, 0);
         while (1) {
             for my $s ($sel->can_read) {
                 if ($s == $l) { my $c = $l->accept; $sel->add($c); $id{$c} = $n++; next; }
@@ -40,13 +41,14 @@ fake_daemon() {
                 while ($buf{$s} =~ s/^(.*?)\r\n//) {
                     my $line = $1;
                     print $lf "$id{$s}: $line\n";
-                    next if $mode eq "silent";
+                    next if $mode eq "silent" || $stuck{$s};
                     if ($data{$s}) {
                         if ($line eq ".") { $data{$s} = 0; syswrite($s, "225-1\r\n225 OK MESSAGE QUEUED\r\n"); }
                         next;
                     }
                     if (lc($line) eq "speak") {
-                        next if $mode eq "stuck" || $texts++ > 0;
+                        # Stuck on a text, the daemon reads nothing more from that connection.
+                        if ($mode eq "stuck" || $texts++ > 0) { $stuck{$s} = 1; next; }
                         $data{$s} = 1;
                         syswrite($s, "230 OK RECEIVING DATA\r\n");
                         next;
