@@ -11,12 +11,19 @@
   var started = false;
   Module.canvas = canvas;
 
-  // ---- the live region: each text replaces the last, as a new node, so that a text equal to the
-  // last one is announced again.
-  Module.gmLive = function (text) {
+  // ---- the live region. Each text arrives as a new node, so that a text equal to the last one is
+  // announced again, and only what is added is announced (aria-relevant: additions). A text that cuts
+  // off the one before (purge, as the voice's) replaces what the region holds; one that waits its
+  // turn (a hint) is put beside it instead, so the text it follows stays in the region and is still
+  // read whole: two texts given in one moment reach the screen reader as one announcement, in their
+  // order. The region keeps the last few of such a run, enough for a reader to review.
+  var kLiveKept = 4;
+  Module.gmLive = function (text, purge) {
     var p = document.createElement('p');
     p.textContent = text;
-    region.replaceChildren(p);
+    if (purge !== false) return region.replaceChildren(p);
+    region.appendChild(p);
+    while (region.childNodes.length > kLiveKept) region.removeChild(region.firstChild);
   };
 
   // ---- the browser's voice. Browsers let a page speak only once the player has touched it: until
@@ -30,7 +37,7 @@
     broken: '',
     synth: function () { return window.speechSynthesis || null; },
     speak: function (text, purge) {
-      if (!this.synth() || this.broken) return Module.gmLive(text);
+      if (!this.synth() || this.broken) return Module.gmLive(text, purge);
       if (this.waiting) {
         if (purge) this.held = [];
         this.held.push(text);
@@ -55,7 +62,7 @@
         }
         self.broken = e.error || 'error';
         console.warn('The browser voice failed (' + self.broken + '); speech goes to the live region.');
-        Module.gmLive(text);
+        Module.gmLive(text, purge);
       };
       if (purge) synth.cancel();
       synth.speak(u);
@@ -68,8 +75,29 @@
     }
   };
 
+  // ---- the sound's context is held by the page until the first key. The browser alone would let a
+  // context run from its making once the page has been touched in any way (a click beside the game,
+  // a tool driving the page), and SDL resumes it at any key or click anywhere in the page: the
+  // page's rule is kept here instead, where SDL hands over the context it makes. What the game plays
+  // before the first key waits in the held context, in its order, and is heard from that key on.
+  var sound = null;
+  var sdl = Module.SDL2 = Module.SDL2 || {};
+  Object.defineProperty(sdl, 'audioContext', {
+    configurable: true,
+    enumerable: true,
+    get: function () { return sound; },
+    set: function (ctx) {
+      sound = ctx;
+      if (!ctx || started) return;
+      var resume = ctx.resume.bind(ctx);
+      ctx.resume = function () { return started ? resume() : Promise.resolve(); };
+      // A key that came while the hold was being put in place starts the sound all the same.
+      ctx.suspend().then(function () { if (started) resume(); });
+    }
+  });
+
   // ---- the first key (or a click on the game) starts sound and voice; that key does nothing else.
-  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  function audioContext() { return sound; }
   // What the game played meanwhile waited in the stopped context, in its order; what it said waited
   // in the voice. Asked again at every key while the browser still holds either back.
   function wake() {

@@ -8,8 +8,9 @@
 
 namespace gm {
 
-// Puts the text into the page's live region (assertive), in place of the last; a text equal to the
-// last is announced again, since it arrives as a new node.
+// Puts the text into the page's live region (assertive), in place of what it holds; a text equal to
+// the last is announced again, since it arrives as a new node. (The voice's fallback in page.js puts a
+// text that waits its turn beside the last instead.)
 void live_region_says(const std::string& utf8);
 
 // Speech mode 0: the browser's own voice (Web Speech API). A page may speak only once the player has

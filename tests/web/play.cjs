@@ -14,6 +14,12 @@ const profile = process.env.GM_WEB_PROFILE;
 const bigsave = process.env.GM_WEB_BIGSAVE || '';
 const welcome = 'Welcome to Grindlemoor, version (0.8 beta), by Tolvane';
 const begun = 'The game has begun.  Place your troops.';
+// Hints are on until the options turn them off: the welcome's hint follows the welcome, waiting its turn.
+const welcomeHint = 'Press F1 anywhere to hear the keys that work there.  The arrows walk every list and Enter chooses.  ' +
+  'F12 opens the options.';
+// F12 with hints on (a hint of where the options are may follow in the region).
+const optionsOpen = new RegExp('^Options, \\d+ rows\\.  Up and Down walk them, Left, Right or Enter change a value, ' +
+  'F1 explains a row, Escape or F12 leaves\\.  Hints: on\\.( .+)?$');
 const startNote = 'Press any key to start: the game speaks.';
 const jawsMissing = 'Jaws does not seem to be responding, Sapi on.';
 
@@ -219,13 +225,28 @@ async function hire() {
     let script = await page.evaluateOnNewDocument(watchPage, 'none');
     const t0 = Date.now();
     await page.goto(url, { waitUntil: 'domcontentloaded' });
+    // The page touched before the game has made its sound (a script run by puppeteer counts as the
+    // player's gesture, as a click beside the game would): the browser would let that sound run from
+    // its making, and the page must hold it for the first key all the same.
+    check(await page.evaluate(() => !(window.Module && Module.SDL2 && Module.SDL2.audioContext)),
+      'the game had made its sound before the page was touched');
     await until('the page does not show its first words', async () => {
       const snap = await page.accessibility.snapshot();
       return allText(snap).some((t) => t.includes(startNote));
     });
     const firstWords = Date.now() - t0;
-    await until('the welcome never reaches the live region', async () => (await heard()) === welcome, 15000);
+    // The welcome, then its hint beside it: the hint waits its turn, so it must not take the welcome
+    // out of the region before a screen reader has read it. Every text the region was given is in
+    // __spoken, in order: the two must be its last two, with nothing between or after them.
+    const spokenTexts = () => page.evaluate(() => window.__spoken.map((s) => s.text));
+    await until('the welcome and its hint never reach the live region', async () =>
+      (await spokenTexts()).includes(welcomeHint), 15000);
     const welcomed = Date.now() - t0;
+    await sleep(100);  // anything said right after the hint would be in __spoken by now
+    const said = await spokenTexts();
+    check(JSON.stringify(said.slice(-2)) === JSON.stringify([welcome, welcomeHint]),
+      `the live region was not given the welcome and then its hint: ${JSON.stringify(said)}`);
+    check((await heard()) === `${welcome} ${welcomeHint}`, `the hint did not join the welcome in the live region: ${await heard()}`);
     const title = await page.title();
     check(title === "Tolvane's Grindlemoor (v0.8 beta)", `the page's title is "${title}", not the game's window title`);
     check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'canvas'),
@@ -244,7 +265,9 @@ async function hire() {
     });
     await sleep(300);
     const audio = () => page.evaluate(() => ({ ...window.__audio }));
-    check((await audio()).buffers === 0, 'sound was asked for before the first key');
+    const early = await audio();
+    check(early.buffers === 0, `sound was asked for before the first key: ${JSON.stringify(early)}, the sound ${await
+      page.evaluate(() => Module.SDL2.audioContext.state)}`);
 
     // The first key starts the sound and the voice, and does nothing else.
     await page.focus('#canvas');
@@ -252,17 +275,25 @@ async function hire() {
     await press('Enter');
     await sleep(300);
     check(await page.evaluate(() => document.body.classList.contains('started')), 'the first key did not start the page');
-    check((await page.evaluate(() => window.__spoken.length)) === spokenBefore && (await heard()) === welcome,
-      `the first key did more than start: ${await heard()}`);
+    check((await page.evaluate(() => window.__spoken.length)) === spokenBefore &&
+      (await heard()) === `${welcome} ${welcomeHint}`, `the first key did more than start: ${await heard()}`);
     check(audioBefore === 'suspended', `sound was ${audioBefore} before the first key, not waiting for it`);
     await until('the sound does not run after the first key', async () => (await page.evaluate(() =>
       Module.SDL2.audioContext.state)) === 'running' && (await audio()).buffers > 0);
 
     // The browser's own use of the game's keys is kept away: F5 does not reload, Tab does not leave.
     await page.evaluate(() => { window.__stillHere = true; });
-    await step('F2', welcome);
+    await step('F2', welcomeHint);  // the last message, now on its own
     await step('F5', /./);
     check(await page.evaluate(() => window.__stillHere === true), 'F5 reloaded the page');
+
+    // Hints off through the options, kept in the browser's storage: from here on, and after every
+    // reload, the game says exactly its own texts.
+    await step('F12', optionsOpen);
+    await step('Enter', 'Hints: off.');
+    await step('Escape', 'Options closed.');
+    await until('hints off is not kept in the browser\'s storage', async () =>
+      /hints=off/.test((await inStorage('/grindlemoor/options.ini')) || ''));
 
     // A new game, two hires, two turns with every line of the report.
     await step('Enter', 'Choose your mission.');
