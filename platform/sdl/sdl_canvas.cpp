@@ -323,9 +323,11 @@ int SdlCanvas::add_picture(Picture p) {
     return id;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 }
+#endif
 
 template <class T>
 T* SdlCanvas::LargePages<T>::allocate(std::size_t n) {
