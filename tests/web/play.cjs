@@ -368,6 +368,9 @@ async function hire() {
     await sleep(500);
     let voice = await page.evaluate(() => window.__voice);
     check(voice.length === 0, `the voice was asked to speak before the first key: ${JSON.stringify(voice)}`);
+    // Start-up reads the stored files first: the welcome must be waiting for the key before it comes.
+    await until('the welcome does not wait for the first key', async () =>
+      page.evaluate((w) => Module.gmVoice.held.includes(w), welcome), 15000);
     await page.focus('#canvas');
     const welcomes = async () =>
       (await page.evaluate(() => window.__voice)).filter((c) => c.op === 'speak' && c.text === welcome).length;
