@@ -143,6 +143,8 @@ private:
         g.speech.sapirate = 7;
         voice().set_rate(g.speech.sapirate);
         voice().set_volume(g.speech.sapivolume);  // 100 unless the options say otherwise
+        voice().ask_choices();
+        applyvoicechoice(g);
     }
     void findreader() {
         log("Looking for JAWS support");
@@ -163,6 +165,12 @@ private:
         if (mode < 1 || mode > 3 || !g.speech.sapivoice || g.p.screen_reader_running()) return;
         g.speech.alsovoice = true;
         log("No screen reader found: the voice speaks as well.");
+    }
+    // A saved voice the engine no longer has: the engine's answers to start-up are in by now.
+    void voicecheck() {
+        std::string reason;
+        if (g.speech.voicename.empty() && g.speech.voicemodule.empty()) return;
+        if (g.speech.sapivoice && voiceanswers(reason)) checkvoicechoice(g);
     }
     void welcome() {
         log("First chat test");
@@ -212,6 +220,7 @@ private:
         &Startup::findreader,     // 14
         &Startup::loadsettings,   // 15
         &Startup::heardcheck,     // 15a: a saved mode nobody would hear
+        &Startup::voicecheck,     // 15b: a saved voice no longer installed
         &Startup::welcome,        // 16
         &Startup::placecursor,    // 17
         &Startup::defaultmap,     // 18

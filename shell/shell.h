@@ -35,6 +35,10 @@ struct SpeechState {
     // The saved speech mode reaches no one (no screen reader runs): the voice speaks every text as
     // well, until the player is back on the voice.
     bool alsovoice = false;
+    // The player's choice of voice (options.ini): empty names are the system's defaults; pitch 0..100,
+    // 50 the voice's own.
+    std::string voicename, voicemodule;
+    int pitch = 50;
 };
 
 // A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.

@@ -10,12 +10,14 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace gm {
 
@@ -39,6 +41,39 @@ constexpr std::size_t kMaxWaiting = 64;
 
 int daemon_rate(int rate) { return rate * 10; }
 int daemon_volume(int volume) { return volume * 2 - 100; }
+int daemon_pitch(int pitch) { return pitch * 2 - 100; }
+
+// The daemon's lists are outside input: a name is spoken and kept in options.ini, so one that is far
+// too long, or holds a control character, is no name of ours; and a list beyond these is cut off.
+constexpr std::size_t kMaxName = 200, kMaxVoices = 2000, kMaxModules = 64;
+
+bool usable_name(const char* name) {
+    if (!name || !*name) return false;
+    std::string_view n(name);
+    return n.size() <= kMaxName &&
+           std::ranges::none_of(n, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+std::vector<std::string> list_modules(SPDConnection* c) {
+    std::vector<std::string> out;
+    char** modules = spd_list_modules(c);
+    if (!modules) return out;
+    for (char** m = modules; *m && out.size() < kMaxModules; ++m)
+        if (usable_name(*m)) out.emplace_back(*m);
+    free_spd_modules(modules);
+    return out;
+}
+
+std::vector<Voice::Choice> list_voices(SPDConnection* c) {
+    std::vector<Voice::Choice> out;
+    SPDVoice** voices = spd_list_synthesis_voices(c);
+    if (!voices) return out;
+    for (SPDVoice** v = voices; *v && out.size() < kMaxVoices; ++v)
+        if (usable_name((*v)->name))
+            out.push_back({(*v)->name, usable_name((*v)->language) ? (*v)->language : ""});
+    free_spd_voices(voices);
+    return out;
+}
 
 // The library's reason, which may end in an empty "stating this as a reason: ", read as a sentence.
 std::string unreachable(std::string reason) {
@@ -101,7 +136,7 @@ std::string ssip_data(const std::string& text) {
 }
 
 struct Request {
-    enum Kind { rate, volume, say, cancel } kind = say;
+    enum Kind { rate, volume, say, cancel, pitch, module, voice, lists } kind = say;
     int value = 0;
     std::string text;
     bool purge = false;
@@ -124,6 +159,9 @@ struct Line {
     std::string trouble;   // why the last text did not reach the daemon; empty when it did
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
+    // What the daemon offers, as it said when last asked (on connecting, and after a change of module).
+    std::vector<std::string> modules;
+    std::vector<Voice::Choice> voices;
 };
 
 // The voice's thread: it alone holds the connection and talks to the daemon. When the daemon goes
@@ -192,6 +230,30 @@ private:
             case Request::cancel:
                 if (c_) spd_cancel(c_);
                 break;
+            case Request::lists:
+                if (c_) ask_lists(c_, true);
+                break;
+            case Request::pitch:
+                pitch_ = r.value;
+                if (c_) spd_set_voice_pitch(c_, daemon_pitch(r.value));
+                break;
+            case Request::module:
+                // A voice belongs to its module: the new module starts on its own default voice.
+                module_ = r.text;
+                if (r.text.empty()) module_.reset();
+                voice_.reset();
+                afresh();
+                if (c_) ask_lists(c_, false);
+                break;
+            case Request::voice:
+                if (r.text.empty()) {
+                    voice_.reset();
+                    afresh();
+                } else {
+                    voice_ = r.text;
+                    if (c_) spd_set_synthesis_voice(c_, voice_->c_str());
+                }
+                break;
             case Request::say: {
                 std::string trouble;
                 bool out = (c_ && say(r)) || (reconnect(trouble) && say(r));
@@ -227,6 +289,26 @@ private:
             return false;
         }
         return go && *queued / 100 == 2;
+    }
+
+    // The daemon has no name for its default voice, nor a way back to it but a new connection, which
+    // is given everything else the voice had.
+    void afresh() {
+        if (!c_) return;
+        spd_close(c_);
+        c_ = nullptr;
+        std::string error;
+        next_attempt_ = {};
+        reconnect(error);
+    }
+
+    void ask_lists(SPDConnection* c, bool modules_too) {
+        std::vector<std::string> modules;
+        if (modules_too) modules = list_modules(c);
+        std::vector<Voice::Choice> voices = list_voices(c);
+        std::lock_guard lock(line_->m);
+        if (modules_too) line_->modules = std::move(modules);
+        line_->voices = std::move(voices);
     }
 
     bool send_all(std::string_view bytes) {
@@ -275,13 +357,17 @@ private:
         bound_replies(c_, bound_);
         if (rate_) spd_set_voice_rate(c_, daemon_rate(*rate_));
         if (volume_) spd_set_volume(c_, daemon_volume(*volume_));
+        if (module_) spd_set_output_module(c_, module_->c_str());
+        if (voice_) spd_set_synthesis_voice(c_, voice_->c_str());
+        if (pitch_) spd_set_voice_pitch(c_, daemon_pitch(*pitch_));
         return true;
     }
 
     std::shared_ptr<Line> line_;
     const std::chrono::milliseconds bound_;
     SPDConnection* c_ = nullptr;
-    std::optional<int> rate_, volume_;
+    std::optional<int> rate_, volume_, pitch_;
+    std::optional<std::string> module_, voice_;
     Steady::time_point next_attempt_{};
     std::string unreached_;  // why the last attempt to reach the daemon failed
 };
@@ -319,6 +405,29 @@ public:
     bool speak(const std::string& utf8, bool purge) override { return hand_over({Request::say, 0, utf8, purge}); }
 
     bool stop() override { return hand_over({Request::cancel, 0, {}, true}); }
+
+    std::vector<Choice> voices() override {
+        std::lock_guard lock(line_->m);
+        return line_->voices;
+    }
+    bool set_voice(const std::string& name) override {
+        if (!name.empty() && !usable_name(name.c_str())) return false;
+        return hand_over({Request::voice, 0, name, false});
+    }
+    bool ask_choices() override { return hand_over({Request::lists, 0, {}, false}); }
+    std::vector<std::string> modules() override {
+        std::lock_guard lock(line_->m);
+        return line_->modules;
+    }
+    bool set_module(const std::string& name) override {
+        if (!name.empty() && !usable_name(name.c_str())) return false;
+        return hand_over({Request::module, 0, name, false});
+    }
+    bool has_pitch() override { return true; }
+    bool set_pitch(int pitch) override {
+        if (pitch < 0 || pitch > 100) return false;
+        return hand_over({Request::pitch, pitch, {}, false});
+    }
 
     State state(std::string& reason) override {
         std::lock_guard lock(line_->m);

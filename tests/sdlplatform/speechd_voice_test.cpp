@@ -210,3 +210,65 @@ TEST_F(SpeechdVoice, ADaemonThatStopsAnsweringIsLeftForANewConnection) {
 
 }  // namespace
 }  // namespace gm
+
+namespace gm {
+namespace {
+
+// The player's choices: the daemon's lists (a name it should not have given left out), and each
+// choice as its own request. A change of module, and the way back to the default voice, take a new
+// connection, which is given everything else the voice had.
+TEST_F(SpeechdVoice, TheDaemonsListsAndThePlayersChoices) {
+    FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
+    ASSERT_TRUE(daemon.listening());
+    daemon.offer({"espeak-ng", "dummy"}, {"English (America)\ten-US\tnone", "German\tde\tnone", "Bad\x07Name\tfr\tnone"});
+    std::string error;
+    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+    ASSERT_NE(v, nullptr) << error;
+    std::string reason;
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    EXPECT_TRUE(v->voices().empty());  // not asked yet
+    EXPECT_TRUE(v->ask_choices());
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    EXPECT_EQ(v->modules(), (std::vector<std::string>{"espeak-ng", "dummy"}));
+    const auto voices = v->voices();
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].name, "English (America)");
+    EXPECT_EQ(voices[0].language, "en-US");
+    EXPECT_EQ(voices[1].name, "German");
+
+    EXPECT_TRUE(v->has_pitch());
+    EXPECT_FALSE(v->set_pitch(101));
+    EXPECT_FALSE(v->set_voice("Bad\nName"));
+    EXPECT_TRUE(v->set_voice("German"));
+    EXPECT_TRUE(v->set_pitch(75));
+    EXPECT_TRUE(v->set_rate(2));
+    EXPECT_TRUE(v->speak("guten Tag", true));
+    ASSERT_TRUE(daemon.got("0: guten Tag"));
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    auto first = of(daemon.lines(), 0);
+    first.erase(first.begin(), std::ranges::find(first, std::string("LIST SYNTHESIS_VOICES")) + 1);
+    EXPECT_EQ(first, (std::vector<std::string>{"SET SELF SYNTHESIS_VOICE German", "SET SELF PITCH 50",
+                                               "SET SELF RATE 20", "CANCEL SELF", "SET SELF PRIORITY TEXT",
+                                               "speak", "guten Tag", "."}));
+
+    EXPECT_TRUE(v->set_module("dummy"));
+    ASSERT_TRUE(daemon.got("1: LIST SYNTHESIS_VOICES"));
+    const auto second = of(daemon.lines(), 1);
+    EXPECT_NE(std::ranges::find(second, std::string("SET SELF OUTPUT_MODULE dummy")), second.end());
+    EXPECT_NE(std::ranges::find(second, std::string("SET SELF PITCH 50")), second.end());
+    EXPECT_NE(std::ranges::find(second, std::string("SET SELF RATE 20")), second.end());
+    // The voice belonged to the old module.
+    EXPECT_EQ(std::ranges::find(second, std::string("SET SELF SYNTHESIS_VOICE German")), second.end());
+
+    EXPECT_TRUE(v->set_voice("German"));
+    EXPECT_TRUE(v->set_voice(""));
+    EXPECT_TRUE(v->speak("back", true));
+    ASSERT_TRUE(daemon.got("2: back"));
+    const auto third = of(daemon.lines(), 2);
+    EXPECT_NE(std::ranges::find(third, std::string("SET SELF OUTPUT_MODULE dummy")), third.end());
+    EXPECT_EQ(std::ranges::find(third, std::string("SET SELF SYNTHESIS_VOICE German")), third.end());
+    EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+}
+
+}  // namespace
+}  // namespace gm
