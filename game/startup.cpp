@@ -170,7 +170,13 @@ private:
     void voicecheck() {
         std::string reason;
         if (g.speech.voicename.empty() && g.speech.voicemodule.empty()) return;
-        if (g.speech.sapivoice && voiceanswers(reason)) checkvoicechoice(g);
+        if (!g.speech.sapivoice || !voiceanswers(reason)) return;
+        // The lists take their own bound; the window's events are served meanwhile.
+        while (!g.speech.sapivoice->choices_known() && !g.shell.quitting) {
+            Event e;
+            if (waitevent(g, e, kVoicePollMs)) dispatch(g, e);
+        }
+        checkvoicechoice(g);
     }
     void welcome() {
         log("First chat test");

@@ -177,8 +177,9 @@ public:
         std::string language;  // as the engine gives it ("en-US"); may be empty
     };
     virtual std::vector<Choice> voices() { return {}; }
-    // Asks the engine for its lists again; they are in once the state is ready.
+    // Asks the engine for its lists again; `choices_known` says when the answer is in (or given up on).
     virtual bool ask_choices() { return false; }
+    virtual bool choices_known() { return true; }
     // An empty name is the engine's default voice.
     virtual bool set_voice(const std::string& /*name*/) { return false; }
     // The engines of a speech service that has several (speech-dispatcher's output modules).

@@ -38,6 +38,9 @@ constexpr std::chrono::seconds kRetryAfter{5};
 constexpr std::chrono::milliseconds kLetGo{20};
 // Every message purges the one before, so only a voice used without purging can pile requests up.
 constexpr std::size_t kMaxWaiting = 64;
+// A module with many voices takes seconds to list them the first time (espeak-ng about three here):
+// the lists come on a connection and a thread of their own, so that no text waits for them.
+constexpr std::chrono::milliseconds kListWithin{10000};
 
 int daemon_rate(int rate) { return rate * 10; }
 int daemon_volume(int volume) { return volume * 2 - 100; }
@@ -136,7 +139,7 @@ std::string ssip_data(const std::string& text) {
 }
 
 struct Request {
-    enum Kind { rate, volume, say, cancel, pitch, module, voice, lists } kind = say;
+    enum Kind { rate, volume, say, cancel, pitch, module, voice } kind = say;
     int value = 0;
     std::string text;
     bool purge = false;
@@ -162,7 +165,45 @@ struct Line {
     // What the daemon offers, as it said when last asked (on connecting, and after a change of module).
     std::vector<std::string> modules;
     std::vector<Voice::Choice> voices;
+    int listing = 0;  // list requests still on their way
 };
+
+// One look at the daemon's lists, with the module the voice has (the default when empty).
+void ask_lists_aside(std::shared_ptr<Line> line, std::string module) {
+    std::string error;
+    SPDConnection* c = open_connection(error);
+    std::vector<std::string> modules;
+    std::vector<Voice::Choice> voices;
+    if (c) {
+        bound_replies(c, kListWithin);
+        if (!module.empty()) spd_set_output_module(c, module.c_str());
+        modules = list_modules(c);
+        voices = list_voices(c);
+        spd_close(c);
+    }
+    std::lock_guard lock(line->m);
+    if (c) {
+        line->modules = std::move(modules);
+        line->voices = std::move(voices);
+    }
+    --line->listing;
+}
+
+// Starts a look at the lists; false when no thread could be made for it.
+bool start_listing(const std::shared_ptr<Line>& line, const std::string& module) {
+    {
+        std::lock_guard lock(line->m);
+        ++line->listing;
+    }
+    try {
+        std::thread([line, module] { ask_lists_aside(line, module); }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        std::lock_guard lock(line->m);
+        --line->listing;
+        return false;
+    }
+}
 
 // The voice's thread: it alone holds the connection and talks to the daemon. When the daemon goes
 // away (it crashed, or was restarted, or stopped answering), the next message opens a new connection
@@ -230,9 +271,6 @@ private:
             case Request::cancel:
                 if (c_) spd_cancel(c_);
                 break;
-            case Request::lists:
-                if (c_) ask_lists(c_, true);
-                break;
             case Request::pitch:
                 pitch_ = r.value;
                 if (c_) spd_set_voice_pitch(c_, daemon_pitch(r.value));
@@ -243,7 +281,7 @@ private:
                 if (r.text.empty()) module_.reset();
                 voice_.reset();
                 afresh();
-                if (c_) ask_lists(c_, false);
+                start_listing(line_, r.text);
                 break;
             case Request::voice:
                 if (r.text.empty()) {
@@ -300,15 +338,6 @@ private:
         std::string error;
         next_attempt_ = {};
         reconnect(error);
-    }
-
-    void ask_lists(SPDConnection* c, bool modules_too) {
-        std::vector<std::string> modules;
-        if (modules_too) modules = list_modules(c);
-        std::vector<Voice::Choice> voices = list_voices(c);
-        std::lock_guard lock(line_->m);
-        if (modules_too) line_->modules = std::move(modules);
-        line_->voices = std::move(voices);
     }
 
     bool send_all(std::string_view bytes) {
@@ -414,13 +443,29 @@ public:
         if (!name.empty() && !usable_name(name.c_str())) return false;
         return hand_over({Request::voice, 0, name, false});
     }
-    bool ask_choices() override { return hand_over({Request::lists, 0, {}, false}); }
+    bool ask_choices() override {
+        std::string module;
+        {
+            std::lock_guard lock(line_->m);
+            if (line_->gave_up) return false;
+            module = module_;
+        }
+        return start_listing(line_, module);
+    }
+    bool choices_known() override {
+        std::lock_guard lock(line_->m);
+        return line_->listing == 0;
+    }
     std::vector<std::string> modules() override {
         std::lock_guard lock(line_->m);
         return line_->modules;
     }
     bool set_module(const std::string& name) override {
         if (!name.empty() && !usable_name(name.c_str())) return false;
+        {
+            std::lock_guard lock(line_->m);
+            module_ = name;
+        }
         return hand_over({Request::module, 0, name, false});
     }
     bool has_pitch() override { return true; }
@@ -474,6 +519,7 @@ private:
 
     std::shared_ptr<Line> line_;
     std::thread speaker_;
+    std::string module_;  // the module last chosen, for the lists
 };
 
 }  // namespace
