@@ -143,7 +143,6 @@ private:
         g.speech.sapirate = 7;
         voice().set_rate(g.speech.sapirate);
         voice().set_volume(g.speech.sapivolume);  // 100 unless the options say otherwise
-        voice().ask_choices();
         applyvoicechoice(g);
     }
     void findreader() {
@@ -166,11 +165,15 @@ private:
         g.speech.alsovoice = true;
         log("No screen reader found: the voice speaks as well.");
     }
-    // A saved voice the engine no longer has: the engine's answers to start-up are in by now.
+    // The engine's lists are asked for once the welcome is out: speech-dispatcher answers no one while
+    // it lists a module's voices, a few seconds for espeak-ng, and the welcome is what the player waits
+    // for. A saved voice the engine no longer has is told of then.
     void voicecheck() {
         std::string reason;
+        if (!g.speech.sapivoice) return;
+        quietly([&] { g.speech.sapivoice->ask_choices(); });
         if (g.speech.voicename.empty() && g.speech.voicemodule.empty()) return;
-        if (!g.speech.sapivoice || !voiceanswers(reason)) return;
+        if (!voiceanswers(reason)) return;
         // The lists take their own bound; the window's events are served meanwhile.
         while (!g.speech.sapivoice->choices_known() && !g.shell.quitting) {
             Event e;
@@ -226,8 +229,8 @@ private:
         &Startup::findreader,     // 14
         &Startup::loadsettings,   // 15
         &Startup::heardcheck,     // 15a: a saved mode nobody would hear
-        &Startup::voicecheck,     // 15b: a saved voice no longer installed
         &Startup::welcome,        // 16
+        &Startup::voicecheck,     // 16a: the engine's voices, and a saved voice no longer installed
         &Startup::placecursor,    // 17
         &Startup::defaultmap,     // 18
         &Startup::nopoints,       // 19

@@ -22,8 +22,17 @@ count() { grep -cF "$1" "$log" 2>/dev/null; }
 e2e_start_game
 e2e_until 100 said "$welcome" || e2e_fail "the daemon never received the welcome"
 e2e_focus_game_window
-xdotool key F12
-e2e_until 50 said "Options, " || e2e_fail "F12 did not open the options"
+# The daemon's lists take a few seconds the first time: until they are in, the options have only the
+# rows of every platform.
+opened7() {
+    xdotool key F12
+    sleep 0.5
+    said "Options, 7 rows." && return 0
+    xdotool key Escape
+    sleep 0.5
+    return 1
+}
+e2e_until 20 opened7 || e2e_fail "the options never offered the voice's rows"
 # The voice's row follows the four rows of every platform; Right moves to the first voice installed.
 for k in Down Down Down Down; do xdotool key "$k"; sleep 0.2; done
 e2e_until 50 said "Voice: the system's default." || e2e_fail "the voice row did not say the default voice"
