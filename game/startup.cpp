@@ -165,6 +165,7 @@ private:
         g.speech.alsovoice = true;
         log("No screen reader found: the voice speaks as well.");
     }
+    static constexpr long long kListsWithinUs = 12'000'000;
     // The engine's lists are asked for once the welcome is out: speech-dispatcher answers no one while
     // it lists a module's voices, a few seconds for espeak-ng, and the welcome is what the player waits
     // for. A saved voice the engine no longer has is told of then.
@@ -174,8 +175,9 @@ private:
         quietly([&] { g.speech.sapivoice->ask_choices(); });
         if (g.speech.voicename.empty() && g.speech.voicemodule.empty()) return;
         if (!voiceanswers(reason)) return;
-        // The lists take their own bound; the window's events are served meanwhile.
-        while (!g.speech.sapivoice->choices_known() && !g.shell.quitting) {
+        // The lists take their own bound (the engine's, and this one); the window's events are served meanwhile.
+        const long long until = g.p.clock().microseconds() + kListsWithinUs;
+        while (!g.speech.sapivoice->choices_known() && !g.shell.quitting && g.p.clock().microseconds() < until) {
             Event e;
             if (waitevent(g, e, kVoicePollMs)) dispatch(g, e);
         }

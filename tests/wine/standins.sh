@@ -37,6 +37,8 @@ cleanup() {
     local d
     for d in "${immutable[@]}"; do chattr -i "$d" 2>/dev/null; chmod -R u+w "$d" 2>/dev/null; done
     register_voice "$wine_voice"
+    reg delete 'HKLM\Software\Microsoft\Speech\Voices\Tokens\GmVoiceAlpha' /f
+    reg delete 'HKLM\Software\Microsoft\Speech\Voices\Tokens\GmVoiceBeta' /f
     reg delete "$classes\\FreedomSci.JawsApi" /f
     reg delete "$classes\\CLSID\\$jaws_clsid" /f
     wine "$standins/probe.exe" screenreader off >/dev/null 2>&1
@@ -427,6 +429,52 @@ case7() {
     echo "a read-only program folder: progress.ini, debuglog.txt, Battlereport.txt and saves\\zug in $wplayer"
 }
 
+# 8. The player's own voice: two voice tokens in the prefix's voice category, listed by wine's own
+# category object. In the options the voice row walks them; choosing the second hands its token to
+# SetVoice, options.ini keeps its name, and the next start hands it over again before the welcome.
+tokens='HKLM\Software\Microsoft\Speech\Voices\Tokens'
+add_token() {
+    reg add "$tokens\\$1" /ve /d "$2" /f
+    reg add "$tokens\\$1" /v CLSID /d '{00000000-0000-0000-0000-000000000000}' /f
+    reg add "$tokens\\$1\\Attributes" /v Language /d "$3" /f
+    reg add "$tokens\\$1\\Attributes" /v Name /d "$2" /f
+}
+case8() {
+    add_token GmVoiceAlpha "Gm Voice Alpha" 409
+    add_token GmVoiceBeta "Gm Voice Beta" 407
+    fresh_folder
+    printf 'hints=off\r\n' >"$folder/options.ini"
+    start $' 0 \r\n 5 \r\n'
+    started
+    spoken "$welcome"
+    press F12
+    spoken "Options, 6 rows."
+    press Down Down Down Down
+    spoken "Voice: the system's default."
+    local _
+    for _ in 1 2 3 4; do
+        press Right
+        e2e_until 20 grep -qF "text=Voice: Gm Voice Beta, de-DE." "$sapi_log" && break
+    done
+    spoken "Voice: Gm Voice Beta, de-DE."
+    e2e_until 30 grep -qF "SetVoice Gm Voice Beta" "$sapi_log" || e2e_fail "SetVoice was not given the second voice: $(tail -n 5 "$sapi_log")"
+    tr -d '\r' <"$sapi_log" | grep -E 'SetVoice|Speak' | grep -B1 -F "text=Voice: Gm Voice Beta" | head -n 1 | grep -q 'SetVoice Gm Voice Beta$' ||
+        e2e_fail "the second voice was not chosen before its sample: $(tail -n 5 "$sapi_log")"
+    e2e_until 30 grep -qaF "voicename=Gm Voice Beta" "$folder/options.ini" || e2e_fail "options.ini keeps no voicename=: $(cat "$folder/options.ini")"
+    press Escape
+    close_window
+    start $' 0 \r\n 5 \r\n'
+    started
+    spoken "$welcome"
+    at_voice=$(tr -d '\r' <"$sapi_log" | grep -n 'SetVoice Gm Voice Beta$' | head -n 1 | cut -d: -f1)
+    at_welcome=$(tr -d '\r' <"$sapi_log" | grep -nF "text=$welcome" | head -n 1 | cut -d: -f1)
+    [ -n "$at_voice" ] && [ "$at_voice" -lt "$at_welcome" ] || e2e_fail "the kept voice was not handed over before the welcome: $(cat "$sapi_log")"
+    close_window
+    reg delete "$tokens\\GmVoiceAlpha" /f
+    reg delete "$tokens\\GmVoiceBeta" /f
+    echo "the player's voice: the second of two tokens chosen in the options reached SetVoice, was kept and handed over before the next welcome"
+}
+
 # STANDINS_CASES="3 5" runs only those (while working on one).
-for n in ${STANDINS_CASES:-1 2 3 4 5 6 7}; do "case$n"; done
+for n in ${STANDINS_CASES:-1 2 3 4 5 6 7 8}; do "case$n"; done
 echo "PASS: every speaking path against the stand-ins under wine, and the player's folder"

@@ -1,5 +1,6 @@
 // A stand-in SAPI 5 voice for the tests under wine: an in-process server of CLSID_SpVoice that logs
-// every ISpVoice call (with its thread and apartment) and speaks nothing. Its settings, from the
+// every ISpVoice call (with its thread and apartment) and speaks nothing; SetVoice logs the token's
+// name (the voices themselves are tokens in the prefix's registry, which wine's own category lists). Its settings, from the
 // environment of the game:
 //   GM_SAPI_LOG         the log file
 //   GM_SAPI_REFUSE      an HRESULT every Speak returns, the first silent one included
@@ -81,7 +82,17 @@ public:
     HRESULT STDMETHODCALLTYPE GetOutputStream(ISpStreamFormat**) override { return called("GetOutputStream"); }
     HRESULT STDMETHODCALLTYPE Pause() override { return called("Pause", S_OK); }
     HRESULT STDMETHODCALLTYPE Resume() override { return called("Resume", S_OK); }
-    HRESULT STDMETHODCALLTYPE SetVoice(ISpObjectToken*) override { return called("SetVoice"); }
+    // The token's own name, as the game chose it; a null token is the default voice.
+    HRESULT STDMETHODCALLTYPE SetVoice(ISpObjectToken* token) override {
+        if (!token) return called("SetVoice default", S_OK);
+        wchar_t* name = nullptr;
+        std::string said = "?";
+        if (SUCCEEDED(token->GetStringValue(nullptr, &name)) && name) {
+            said = standin::utf8(name);
+            ::CoTaskMemFree(name);
+        }
+        return called("SetVoice " + said, S_OK);
+    }
     HRESULT STDMETHODCALLTYPE GetVoice(ISpObjectToken**) override { return called("GetVoice"); }
     HRESULT STDMETHODCALLTYPE Speak(LPCWSTR text, DWORD flags, ULONG* stream) override {
         if (stream) *stream = 1;
