@@ -32,13 +32,20 @@ reg() { wine reg "$@" >/dev/null 2>&1; }
 # wine's voice, which cannot speak.
 wine_voice=$(wine reg query "$classes\\CLSID\\$spvoice\\InprocServer32" /ve 2>/dev/null | tr -d '\r' |
     awk -F'REG_SZ' 'NF > 1 { sub(/^[ \t]+/, "", $2); print $2 }')
+# The voice category likewise: wine's own, but for case 8.
+category='{A910187F-0C7A-45AC-92CC-59EDAFB77B53}'  # CLSID_SpObjectTokenCategory
+wine_category=$(wine reg query "$classes\\CLSID\\$category\\InprocServer32" /ve 2>/dev/null | tr -d '\r' |
+    awk -F'REG_SZ' 'NF > 1 { sub(/^[ \t]+/, "", $2); print $2 }')
+restore_category() {
+    [ -n "$wine_category" ] || return 0
+    reg add "$classes\\CLSID\\$category\\InprocServer32" /ve /d "$wine_category" /f
+}
 immutable=()
 cleanup() {
     local d
     for d in "${immutable[@]}"; do chattr -i "$d" 2>/dev/null; chmod -R u+w "$d" 2>/dev/null; done
     register_voice "$wine_voice"
-    reg delete 'HKLM\Software\Microsoft\Speech\Voices\Tokens\GmVoiceAlpha' /f
-    reg delete 'HKLM\Software\Microsoft\Speech\Voices\Tokens\GmVoiceBeta' /f
+    restore_category
     reg delete "$classes\\FreedomSci.JawsApi" /f
     reg delete "$classes\\CLSID\\$jaws_clsid" /f
     wine "$standins/probe.exe" screenreader off >/dev/null 2>&1
@@ -429,19 +436,12 @@ case7() {
     echo "a read-only program folder: progress.ini, debuglog.txt, Battlereport.txt and saves\\zug in $wplayer"
 }
 
-# 8. The player's own voice: two voice tokens in the prefix's voice category, listed by wine's own
-# category object. In the options the voice row walks them; choosing the second hands its token to
+# 8. The player's own voice: the stand-in's voice category of two voice tokens, registered for this
+# case only. In the options the voice row walks them; choosing the second hands its token to
 # SetVoice, options.ini keeps its name, and the next start hands it over again before the welcome.
-tokens='HKLM\Software\Microsoft\Speech\Voices\Tokens'
-add_token() {
-    reg add "$tokens\\$1" /ve /d "$2" /f
-    reg add "$tokens\\$1" /v CLSID /d '{00000000-0000-0000-0000-000000000000}' /f
-    reg add "$tokens\\$1\\Attributes" /v Language /d "$3" /f
-    reg add "$tokens\\$1\\Attributes" /v Name /d "$2" /f
-}
 case8() {
-    add_token GmVoiceAlpha "Gm Voice Alpha" 409
-    add_token GmVoiceBeta "Gm Voice Beta" 407
+    reg add "$classes\\CLSID\\$category\\InprocServer32" /ve /d "$(win "$standins/gm-sapi-standin.dll")" /f
+    reg add "$classes\\CLSID\\$category\\InprocServer32" /v ThreadingModel /d Both /f
     fresh_folder
     printf 'hints=off\r\n' >"$folder/options.ini"
     start $' 0 \r\n 5 \r\n'
@@ -470,8 +470,7 @@ case8() {
     at_welcome=$(tr -d '\r' <"$sapi_log" | grep -nF "text=$welcome" | head -n 1 | cut -d: -f1)
     [ -n "$at_voice" ] && [ "$at_voice" -lt "$at_welcome" ] || e2e_fail "the kept voice was not handed over before the welcome: $(cat "$sapi_log")"
     close_window
-    reg delete "$tokens\\GmVoiceAlpha" /f
-    reg delete "$tokens\\GmVoiceBeta" /f
+    restore_category
     echo "the player's voice: the second of two tokens chosen in the options reached SetVoice, was kept and handed over before the next welcome"
 }
 
