@@ -166,14 +166,13 @@ private:
         log("No screen reader found: the voice speaks as well.");
     }
     static constexpr long long kListsWithinUs = 12'000'000;
-    // The engine's lists are asked for once the welcome is out: speech-dispatcher answers no one while
-    // it lists a module's voices, a few seconds for espeak-ng, and the welcome is what the player waits
-    // for. A saved voice the engine no longer has is told of then.
+    // A kept voice or module the engine no longer has is told of once the welcome is out: the engine's
+    // lists are asked for only then (and otherwise when the options first open), as speech-dispatcher
+    // answers no one while it lists a module's voices, a few seconds for espeak-ng.
     void voicecheck() {
         std::string reason;
-        if (!g.speech.sapivoice) return;
+        if (!g.speech.sapivoice || (g.speech.voicename.empty() && g.speech.voicemodule.empty())) return;
         quietly([&] { g.speech.sapivoice->ask_choices(); });
-        if (g.speech.voicename.empty() && g.speech.voicemodule.empty()) return;
         if (!voiceanswers(reason)) return;
         // The lists take their own bound (the engine's, and this one); the window's events are served meanwhile.
         const long long until = g.p.clock().microseconds() + kListsWithinUs;

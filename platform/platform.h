@@ -177,6 +177,8 @@ public:
         std::string language;  // as the engine gives it ("en-US"); may be empty
     };
     virtual std::vector<Choice> voices() { return {}; }
+    // Whether the engine offers a choice of voice at all (its lists may still be coming).
+    virtual bool offers_choices() { return false; }
     // Asks the engine for its lists again; `choices_known` says when the answer is in (or given up on).
     virtual bool ask_choices() { return false; }
     virtual bool choices_known() { return true; }

@@ -167,6 +167,7 @@ std::string choicetext(const Game& g, const OptionRow& r) {
     switch (r.choosing) {
         case Choosing::voice: {
             const std::vector<Voice::Choice> voices = v ? v->voices() : std::vector<Voice::Choice>{};
+            if (voices.empty() && !v->choices_known()) return "Voice: the installed voices are still being listed.";
             if (voices.empty()) return "Voice: the system's default; no other voice is offered here.";
             if (g.speech.voicename.empty()) return "Voice: the system's default.";
             for (const Voice::Choice& c : voices)
@@ -174,6 +175,8 @@ std::string choicetext(const Game& g, const OptionRow& r) {
             return "Voice: " + g.speech.voicename + ".";
         }
         case Choosing::module:
+            if (v && v->modules().empty() && !v->choices_known())
+                return "Speech module: the modules are still being listed.";
             if (!v || v->modules().empty()) return "Speech module: only speech-dispatcher has modules.";
             return g.speech.voicemodule.empty() ? "Speech module: the default." : "Speech module: " + g.speech.voicemodule + ".";
         case Choosing::pitch:
@@ -201,9 +204,10 @@ bool offered(const Game& g, const OptionRow& r) {
         Voice* v = gamevoice(g);
         if (!v) return;
         switch (r.choosing) {
-            case Choosing::voice: shown = !v->voices().empty(); break;
-            case Choosing::pitch: shown = v->has_pitch() || !v->voices().empty(); break;
-            case Choosing::module: shown = !v->modules().empty(); break;
+            case Choosing::voice: shown = v->offers_choices(); break;
+            case Choosing::pitch: shown = v->has_pitch() || v->offers_choices(); break;
+            // Only speech-dispatcher has modules; its rows are there while its lists are still coming.
+            case Choosing::module: shown = v->has_pitch() && v->offers_choices(); break;
             case Choosing::no: break;
         }
     });
@@ -295,14 +299,17 @@ void openoptions(Game& g) {
     o.boxes = g.shell.boxes.size();
     for (int i = 0; i < kRowCount; ++i)
         if (offered(g, kRows[i])) o.rows.push_back(i);
-    // Lists still to come are there the next time.
-    quietly([&] {
-        if (g.speech.sapivoice && g.speech.sapivoice->voices().empty()) g.speech.sapivoice->ask_choices();
-    });
     sayunrecorded(g, "Options, " + std::to_string(shown(g)) +
                          " rows.  Up and Down walk them, Left, Right or Enter change a value, F1 explains a row, "
                          "Escape or F12 leaves.  " +
                          rowtext(g, rowat(g, 0)));
+    // The engine's lists are asked for the first time the options open (after their first words: the
+    // speech daemon answers no one while it lists a module's voices), or at start-up when a choice is
+    // kept; a list that came back empty is asked for again.
+    quietly([&] {
+        Voice* v = g.speech.sapivoice.get();
+        if (v && v->offers_choices() && v->voices().empty() && v->choices_known()) v->ask_choices();
+    });
 }
 
 void optionswalk(Game& g, int keycode) {

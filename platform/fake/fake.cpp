@@ -431,6 +431,7 @@ public:
     std::vector<std::string> modules() override { return v_->modules(); }
     bool set_module(const std::string& name) override { return v_->set_module(name); }
     bool has_pitch() override { return v_->has_pitch(); }
+    bool offers_choices() override { return v_->offers_choices(); }
     bool set_pitch(int p) override { return v_->set_pitch(p); }
 
 private:

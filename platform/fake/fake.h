@@ -145,6 +145,7 @@ public:
     std::vector<std::string> modules() override { return module_list; }
     bool set_module(const std::string& name) override;
     bool has_pitch() override { return pitch_works; }
+    bool offers_choices() override { return !installed.empty(); }
     bool set_pitch(int p) override;
     int rate = 0, volume = 0;
     // The player's choice: what the game asked for last ("" the default); pitch -1 until asked.

@@ -469,6 +469,7 @@ public:
         return hand_over({Request::module, 0, name, false});
     }
     bool has_pitch() override { return true; }
+    bool offers_choices() override { return true; }
     bool set_pitch(int pitch) override {
         if (pitch < 0 || pitch > 100) return false;
         return hand_over({Request::pitch, pitch, {}, false});

@@ -367,6 +367,7 @@ public:
         if (!name.empty() && !usable(name)) return false;
         return hand_over({Request::voice, 0, wide(name), false});
     }
+    bool offers_choices() override { return true; }
     bool ask_choices() override {
         {
             std::lock_guard lock(line_->m);

@@ -22,20 +22,18 @@ count() { grep -cF "$1" "$log" 2>/dev/null; }
 e2e_start_game
 e2e_until 100 said "$welcome" || e2e_fail "the daemon never received the welcome"
 e2e_focus_game_window
-# The daemon's lists take a few seconds the first time: until they are in, the options have only the
-# rows of every platform.
-opened7() {
-    xdotool key F12
-    sleep 0.5
-    said "Options, 7 rows." && return 0
-    xdotool key Escape
+xdotool key F12
+e2e_until 50 said "Options, 7 rows." || e2e_fail "the options did not offer the voice's rows"
+# The voice's row follows the four rows of every platform; Right moves to the first voice installed.
+for k in Down Down Down Down; do xdotool key "$k"; sleep 0.2; done
+# Until the voices are listed the row says so; Left on the default says the row again.
+listed() {
+    said "Voice: the system's default." && return 0
+    xdotool key Left
     sleep 0.5
     return 1
 }
-e2e_until 20 opened7 || e2e_fail "the options never offered the voice's rows"
-# The voice's row follows the four rows of every platform; Right moves to the first voice installed.
-for k in Down Down Down Down; do xdotool key "$k"; sleep 0.2; done
-e2e_until 50 said "Voice: the system's default." || e2e_fail "the voice row did not say the default voice"
+e2e_until 30 listed || e2e_fail "the voice row did not say the default voice"
 xdotool key Right
 e2e_until 50 grep -qF "SET SELF SYNTHESIS_VOICE" "$log" || e2e_fail "choosing a voice sent no SET SELF SYNTHESIS_VOICE"
 chosen=$(grep -aoE '^voicename=.+' "$ini" | tr -d '\r' | cut -d= -f2-)
