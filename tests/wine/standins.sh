@@ -78,6 +78,8 @@ fresh_folder() {
     cp -a "$build/game" "$folder"
     rm -rf "$folder/progress.ini" "$folder/volume.ini" "$folder/debuglog.txt" "$folder/Battlereport.txt" "$folder/saves"
     mkdir -p "$folder/saves"
+    # The game's own texts, without the hints that follow them, as the cases expect.
+    printf 'hints=off\r\n' >"$folder/options.ini"
 }
 sapi_log="$e2e_work/sapi.log"
 jaws_log="$e2e_work/jaws.log"
