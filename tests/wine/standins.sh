@@ -398,6 +398,8 @@ case7() {
     appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
     player="$appdata/Grindlemoor"
     rm -rf "$player"
+    mkdir -p "$player"
+    printf 'hints=off\r\n' >"$player/options.ini"  # the player's folder holds the options here
     if [ "$(id -u)" -eq 0 ]; then
         chattr +i "$folder/saves" "$folder" 2>/dev/null || e2e_fail "the program folder cannot be made read-only (chattr)"
     else
