@@ -147,6 +147,7 @@ private:
         g.speech.sapirate = 7;
         voice().set_rate(g.speech.sapirate);
         voice().set_volume(g.speech.sapivolume);  // 100 unless the options say otherwise
+        applyvoicechoice(g);
     }
     void findreader() {
         log("Looking for JAWS support");
@@ -167,6 +168,23 @@ private:
         if (mode < 1 || mode > 3 || !g.speech.sapivoice || g.p.screen_reader_running()) return;
         g.speech.alsovoice = true;
         log("No screen reader found: the voice speaks as well.");
+    }
+    static constexpr long long kListsWithinUs = 12'000'000;
+    // A kept voice or module the engine no longer has is told of once the welcome is out: the engine's
+    // lists are asked for only then (and otherwise when the options first open), as speech-dispatcher
+    // answers no one while it lists a module's voices, a few seconds for espeak-ng.
+    void voicecheck() {
+        std::string reason;
+        if (!g.speech.sapivoice || (g.speech.voicename.empty() && g.speech.voicemodule.empty())) return;
+        quietly([&] { g.speech.sapivoice->ask_choices(); });
+        if (!voiceanswers(reason)) return;
+        // The lists take their own bound (the engine's, and this one); the window's events are served meanwhile.
+        const long long until = g.p.clock().microseconds() + kListsWithinUs;
+        while (!g.speech.sapivoice->choices_known() && !g.shell.quitting && g.p.clock().microseconds() < until) {
+            Event e;
+            if (waitevent(g, e, kVoicePollMs)) dispatch(g, e);
+        }
+        checkvoicechoice(g);
     }
     void welcome() {
         log("First chat test");
@@ -217,6 +235,7 @@ private:
         &Startup::loadsettings,   // 15
         &Startup::heardcheck,     // 15a: a saved mode nobody would hear
         &Startup::welcome,        // 16
+        &Startup::voicecheck,     // 16a: the engine's voices, and a saved voice no longer installed
         &Startup::placecursor,    // 17
         &Startup::defaultmap,     // 18
         &Startup::nopoints,       // 19

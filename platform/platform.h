@@ -189,6 +189,27 @@ public:
         reason.clear();
         return State::ready;
     }
+
+    // The player's choice of voice. The lists are what the engine said when last asked (on coming up,
+    // and after a change of module): empty until then, and empty for an engine that offers no choice.
+    struct Choice {
+        std::string name;      // as the engine names it, and as options.ini keeps it
+        std::string language;  // as the engine gives it ("en-US"); may be empty
+    };
+    virtual std::vector<Choice> voices() { return {}; }
+    // Whether the engine offers a choice of voice at all (its lists may still be coming).
+    virtual bool offers_choices() { return false; }
+    // Asks the engine for its lists again; `choices_known` says when the answer is in (or given up on).
+    virtual bool ask_choices() { return false; }
+    virtual bool choices_known() { return true; }
+    // An empty name is the engine's default voice.
+    virtual bool set_voice(const std::string& /*name*/) { return false; }
+    // The engines of a speech service that has several (speech-dispatcher's output modules).
+    virtual std::vector<std::string> modules() { return {}; }
+    virtual bool set_module(const std::string& /*name*/) { return false; }
+    // 0..100, 50 the engine's own; false when the voice cannot change its pitch.
+    virtual bool has_pitch() { return false; }
+    virtual bool set_pitch(int /*pitch*/) { return false; }
 };
 
 // A screen reader's own programming interface (speech mode 3).

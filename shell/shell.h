@@ -37,6 +37,10 @@ struct SpeechState {
     bool alsovoice = false;
     // The title shows a text said since the last key, so a hint that follows joins it there.
     bool titlejoins = false;
+    // The player's choice of voice (options.ini): empty names are the system's defaults; pitch 0..100,
+    // 50 the voice's own.
+    std::string voicename, voicemodule;
+    int pitch = 50;
 };
 
 // A message box while it waits for its OK: kept so a repaint of the picture can draw it again on top.

@@ -26,6 +26,10 @@ constexpr Files::LineLimits kOptionLimits{16 * 1024, 256};
 // One setting. An on/off row holds 1 or 0; a number row a whole number from lowest to highest, which
 // Left and Right change by step. get and set reach the setting where the game keeps it; set also puts a
 // new value to work at once.
+// The rows of the voice's own choices also hold a name (the voice, the module) rather than a number,
+// and are written to the file only once they differ from the default or stood in it already.
+enum class Choosing { no, voice, module, pitch };
+
 struct OptionRow {
     const char* name;     // its name in options.ini
     const char* label;    // as spoken: "Hints"
@@ -34,7 +38,26 @@ struct OptionRow {
     int lowest, highest, step, fallback;
     int (*get)(const Game&);
     void (*set)(Game&, int);
+    Choosing choosing = Choosing::no;
 };
+
+// A voice's or module's name from the file: a line is bounded already, a name is far shorter.
+constexpr std::size_t kMaxChoiceName = 200;
+
+Voice* gamevoice(const Game& g) { return g.speech.sapivoice.get(); }
+
+// The screen reader speaks the game's texts in the modes of the title and the reader's interface, in
+// its own voice; the game's voice is heard there only when no reader is (alsovoice).
+bool readervoice(const Game& g) {
+    return g.speech.speechmode >= 1 && g.speech.speechmode <= 3 && !g.speech.alsovoice;
+}
+
+void givepitch(Game& g, int v) {
+    g.speech.pitch = v;
+    quietly([&] {
+        if (Voice* voice = gamevoice(g); voice && voice->has_pitch()) voice->set_pitch(v);
+    });
+}
 
 void givevoicevolume(Game& g, int v) {
     g.speech.sapivolume = v;
@@ -69,6 +92,18 @@ const OptionRow kRows[] = {
     {"voicevolume", "Voice volume",
      "Voice volume: the loudness of the system voice, from 0 to 100 percent.  A screen reader keeps its own.", false,
      0, 100, 10, 100, [](const Game& g) { return g.speech.sapivolume; }, givevoicevolume},
+    {"voicename", "Voice",
+     "Voice: the voice that speaks, from the voices installed, the system's default first.  Each says a sample as "
+     "you reach it.",
+     false, 0, 0, 1, 0, [](const Game&) { return 0; }, [](Game& g, int) { g.speech.voicename.clear(); },
+     Choosing::voice},
+    {"pitch", "Pitch",
+     "Pitch: how high the voice speaks, from 0 to 100 percent; 50 is the voice's own.", false, 0, 100, 10, 50,
+     [](const Game& g) { return g.speech.pitch; }, givepitch, Choosing::pitch},
+    {"module", "Speech module",
+     "Speech module: the speech engine of speech-dispatcher, such as espeak-ng.  Each engine has its own voices.",
+     false, 0, 0, 1, 0, [](const Game&) { return 0; }, [](Game& g, int) { g.speech.voicemodule.clear(); },
+     Choosing::module},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
@@ -110,14 +145,83 @@ std::optional<int> parse(const OptionRow& r, const std::string& text) {
     return n;
 }
 
-std::string valuetext(const OptionRow& r, int v) { return r.onoff ? (v ? "on" : "off") : std::to_string(v); }
+std::string valuetext(const Game& g, const OptionRow& r) {
+    if (r.choosing == Choosing::voice) return g.speech.voicename;
+    if (r.choosing == Choosing::module) return g.speech.voicemodule;
+    const int v = r.get(g);
+    return r.onoff ? (v ? "on" : "off") : std::to_string(v);
+}
+
+bool atdefault(const Game& g, const OptionRow& r) { return r.choosing != Choosing::no && valuetext(g, r) == (r.choosing == Choosing::pitch ? "50" : ""); }
+
+std::string voicetext(const Voice::Choice& c) {
+    return c.language.empty() ? c.name : c.name + ", " + c.language;
+}
+
+// What a row of the voice's choices says, or empty for a plain number row.
+std::string choicetext(const Game& g, const OptionRow& r) {
+    if (r.choosing == Choosing::no) return "";
+    const std::string label = r.label;
+    if (readervoice(g)) return label + ": your screen reader speaks with its own voice.";
+    Voice* v = gamevoice(g);
+    switch (r.choosing) {
+        case Choosing::voice: {
+            const std::vector<Voice::Choice> voices = v ? v->voices() : std::vector<Voice::Choice>{};
+            if (voices.empty() && !v->choices_known()) return "Voice: the installed voices are still being listed.";
+            if (voices.empty()) return "Voice: the system's default; no other voice is offered here.";
+            if (g.speech.voicename.empty()) return "Voice: the system's default.";
+            for (const Voice::Choice& c : voices)
+                if (c.name == g.speech.voicename) return "Voice: " + voicetext(c) + ".";
+            return "Voice: " + g.speech.voicename + ".";
+        }
+        case Choosing::module:
+            if (v && v->modules().empty() && !v->choices_known())
+                return "Speech module: the modules are still being listed.";
+            if (!v || v->modules().empty()) return "Speech module: only speech-dispatcher has modules.";
+            return g.speech.voicemodule.empty() ? "Speech module: the default." : "Speech module: " + g.speech.voicemodule + ".";
+        case Choosing::pitch:
+            if (!v || !v->has_pitch()) return "Pitch is not available with this voice.";
+            return "";
+        case Choosing::no: break;
+    }
+    return "";
+}
 
 std::string rowtext(const Game& g, const OptionRow& r) {
+    std::string choice;
+    quietly([&] { choice = choicetext(g, r); });
+    if (!choice.empty()) return choice;
     const int v = r.get(g);
     return std::string(r.label) + ": " + (r.onoff ? (v ? "on" : "off") : std::to_string(v) + " percent") + ".";
 }
 
-int rowindex(const Game& g) { return std::clamp(g.menu.overlay.index, 0, kRowCount - 1); }
+// The rows of the voice's choices are there when the voice offers the choice (and the pitch row beside
+// a choice of voices, to say there is none); the rows shown stay put while the options are open.
+bool offered(const Game& g, const OptionRow& r) {
+    if (r.choosing == Choosing::no) return true;
+    bool shown = false;
+    quietly([&] {
+        Voice* v = gamevoice(g);
+        if (!v) return;
+        switch (r.choosing) {
+            case Choosing::voice: shown = v->offers_choices(); break;
+            case Choosing::pitch: shown = v->has_pitch() || v->offers_choices(); break;
+            // Only speech-dispatcher has modules; its rows are there while its lists are still coming.
+            case Choosing::module: shown = v->has_pitch() && v->offers_choices(); break;
+            case Choosing::no: break;
+        }
+    });
+    return shown;
+}
+
+int shown(const Game& g) { return std::max(static_cast<int>(g.menu.overlay.rows.size()), 1); }
+
+int rowindex(const Game& g) { return std::clamp(g.menu.overlay.index, 0, shown(g) - 1); }
+
+const OptionRow& rowat(const Game& g, int i) {
+    const auto& rows = g.menu.overlay.rows;
+    return i >= 0 && i < static_cast<int>(rows.size()) ? kRows[rows[static_cast<size_t>(i)]] : kRows[0];
+}
 
 }  // namespace
 
@@ -144,8 +248,13 @@ void loadoptions(Game& g) {
     g.menu.optionlines = *lines;
     for (const std::string& line : *lines) {
         std::string value;
-        if (const OptionRow* r = rowof(line, value))
+        const OptionRow* r = rowof(line, value);
+        if (r && (r->choosing == Choosing::voice || r->choosing == Choosing::module)) {
+            if (value.size() <= kMaxChoiceName)
+                (r->choosing == Choosing::voice ? g.speech.voicename : g.speech.voicemodule) = value;
+        } else if (r) {
             if (auto v = parse(*r, value)) r->set(g, *v);  // a damaged value keeps the row's default
+        }
     }
 }
 
@@ -163,10 +272,11 @@ bool saveoptions(Game& g) {
         const auto at = static_cast<size_t>(r - kRows);
         if (written[at]) continue;  // a row named twice is kept once
         written[at] = true;
-        out.push_back(std::string(r->name) + "=" + valuetext(*r, r->get(g)));
+        out.push_back(std::string(r->name) + "=" + valuetext(g, *r));
     }
     for (int i = 0; i < kRowCount; ++i)
-        if (!written[i]) out.push_back(std::string(kRows[i].name) + "=" + valuetext(kRows[i], kRows[i].get(g)));
+        if (!written[i] && !atdefault(g, kRows[i]))
+            out.push_back(std::string(kRows[i].name) + "=" + valuetext(g, kRows[i]));
     g.menu.optionlines = out;
     // Written beside the old file and moved over it, as progress.ini is.
     return g.p.files().write_beside(writablepath(g, kOptions), kNewSuffix, out);
@@ -183,10 +293,19 @@ void openoptions(Game& g) {
     o.kind = overlay::options;
     o.index = 0;
     o.boxes = g.shell.boxes.size();
-    sayunrecorded(g, "Options, " + std::to_string(kRowCount) +
+    for (int i = 0; i < kRowCount; ++i)
+        if (offered(g, kRows[i])) o.rows.push_back(i);
+    sayunrecorded(g, "Options, " + std::to_string(shown(g)) +
                          " rows.  Up and Down walk them, Left, Right or Enter change a value, F1 explains a row, "
                          "Escape or F12 leaves.  " +
-                         rowtext(g, kRows[0]));
+                         rowtext(g, rowat(g, 0)));
+    // The engine's lists are asked for the first time the options open (after their first words: the
+    // speech daemon answers no one while it lists a module's voices), or at start-up when a choice is
+    // kept; a list that came back empty is asked for again.
+    quietly([&] {
+        Voice* v = g.speech.sapivoice.get();
+        if (v && v->offers_choices() && v->voices().empty() && v->choices_known()) v->ask_choices();
+    });
 }
 
 void optionswalk(Game& g, int keycode) {
@@ -194,17 +313,58 @@ void optionswalk(Game& g, int keycode) {
     if (keycode == vk::home)
         i = 0;
     else if (keycode == vk::end)
-        i = kRowCount - 1;
+        i = shown(g) - 1;
     else if (keycode == vk::up)
         i = std::max(rowindex(g) - 1, 0);
     else
-        i = std::min(rowindex(g) + 1, kRowCount - 1);
-    sayunrecorded(g, rowtext(g, kRows[i]));
+        i = std::min(rowindex(g) + 1, shown(g) - 1);
+    sayunrecorded(g, rowtext(g, rowat(g, i)));
+}
+
+// The voice's and module's rows walk the engine's list, the default first; a voice is put to work as
+// it is reached, so the row's text that follows is its sample.
+bool changechoice(Game& g, const OptionRow& r, int keycode) {
+    Voice* voice = gamevoice(g);
+    if (!voice || readervoice(g)) return true;
+    std::vector<std::string> names{""};
+    if (r.choosing == Choosing::voice)
+        for (const Voice::Choice& c : voice->voices()) names.push_back(c.name);
+    else
+        for (const std::string& m : voice->modules()) names.push_back(m);
+    if (names.size() == 1) return true;
+    std::string& held = r.choosing == Choosing::voice ? g.speech.voicename : g.speech.voicemodule;
+    const auto found = std::ranges::find(names, held);
+    const int last = static_cast<int>(names.size()) - 1;
+    const int at = found == names.end() ? 0 : static_cast<int>(found - names.begin());
+    int next = at;
+    if (keycode == vk::left)
+        next = std::max(at - 1, 0);
+    else if (keycode == vk::right)
+        next = std::min(at + 1, last);
+    else
+        next = at >= last ? 0 : at + 1;
+    if (next == at && found != names.end()) return false;
+    held = names[static_cast<size_t>(next)];
+    if (r.choosing == Choosing::voice) {
+        voice->set_voice(held);
+    } else {
+        voice->set_module(held);
+        g.speech.voicename.clear();  // every module has voices of its own
+    }
+    return true;
 }
 
 // Left and Right stop at the ends; Enter goes round, so one key reaches every value.
 void optionchange(Game& g, int keycode) {
-    const OptionRow& r = kRows[rowindex(g)];
+    const OptionRow& r = rowat(g, rowindex(g));
+    if (r.choosing == Choosing::voice || r.choosing == Choosing::module ||
+        (r.choosing == Choosing::pitch && (readervoice(g) || !gamevoice(g) || !gamevoice(g)->has_pitch()))) {
+        bool changed = false;
+        quietly([&] { changed = r.choosing != Choosing::pitch && changechoice(g, r, keycode); });
+        sayit(g, rowtext(g, r));
+        if (changed) quietly([&] { saveoptions(g); });
+        return;
+    }
     const int v = r.get(g);
     int next = v;
     if (r.onoff)
@@ -220,11 +380,44 @@ void optionchange(Game& g, int keycode) {
     quietly([&] { saveoptions(g); });
 }
 
-void optionexplain(Game& g) { sayunrecorded(g, kRows[rowindex(g)].explain); }
+void optionexplain(Game& g) { sayunrecorded(g, rowat(g, rowindex(g)).explain); }
 
 std::string optionswhere(const Game& g) {
     const int i = rowindex(g);
-    return rowtext(g, kRows[i]) + "  " + std::to_string(i + 1) + " of " + std::to_string(kRowCount) + ".";
+    return rowtext(g, rowat(g, i)) + "  " + std::to_string(i + 1) + " of " + std::to_string(shown(g)) + ".";
+}
+
+void applyvoicechoice(Game& g) {
+    Voice* v = gamevoice(g);
+    if (!v) return;
+    if (!g.speech.voicemodule.empty()) v->set_module(g.speech.voicemodule);
+    if (!g.speech.voicename.empty()) v->set_voice(g.speech.voicename);
+    if (g.speech.pitch != 50 && v->has_pitch()) v->set_pitch(g.speech.pitch);
+}
+
+void checkvoicechoice(Game& g) {
+    Voice* v = gamevoice(g);
+    if (!v || readervoice(g)) return;
+    std::string gone;
+    if (!g.speech.voicemodule.empty()) {
+        const std::vector<std::string> modules = v->modules();
+        if (!modules.empty() && std::ranges::find(modules, g.speech.voicemodule) == modules.end()) {
+            gone = "The speech module " + g.speech.voicemodule + " is not installed; the default speaks.";
+            g.speech.voicemodule.clear();
+            g.speech.voicename.clear();
+            v->set_module("");
+        }
+    }
+    if (!g.speech.voicename.empty()) {
+        const std::vector<Voice::Choice> voices = v->voices();
+        if (std::ranges::none_of(voices, [&](const Voice::Choice& c) { return c.name == g.speech.voicename; })) {
+            gone = "The voice " + g.speech.voicename + " is not installed; the system's default speaks.";
+            g.speech.voicename.clear();
+            v->set_voice("");
+        }
+    }
+    // The file keeps the player's choice, should the voice come back.
+    if (!gone.empty()) sayit(g, gone);
 }
 
 void closeoptions(Game& g) {

@@ -36,6 +36,7 @@ struct ListOverlay {
     size_t boxes = 0;                 // message boxes open when it opened: a box opened later comes first
     std::vector<std::string> lines;   // spoken
     std::vector<std::string> sounds;  // the gallery's sound of each line, as stored
+    std::vector<int> rows;            // the options' rows shown, by their place in the options' table
 };
 namespace overlay {
 inline constexpr int none = 0, help = 1, gallery = 2, options = 3;
@@ -71,6 +72,11 @@ void lowerrate(Game& g);
 void loadoptions(Game& g);
 bool saveoptions(Game& g);
 int optionrows();  // how many rows the options have
+// The saved choice of voice, module and pitch, handed to the voice as it comes up (nothing when the
+// defaults stand); then, once the voice has answered, a saved voice or module the engine no longer
+// offers gives way to the default, said in one line.
+void applyvoicechoice(Game& g);
+void checkvoicechoice(Game& g);
 // Says where the player is now, as a hint (after a store, a report, a message box or a list closes).
 void saywherenow(Game& g);
 // The spoken file chooser, opened in `folder`: the chosen full path, or empty when cancelled.

@@ -277,6 +277,29 @@ bool FakeVoice::stop() {
     return true;
 }
 
+// A voice the engine does not have is not chosen, as an engine would refuse it.
+bool FakeVoice::set_voice(const std::string& name) {
+    choices_made.push_back("voice " + name);
+    if (!name.empty() && std::ranges::none_of(installed, [&](const Choice& c) { return c.name == name; }))
+        return false;
+    chosen = name;
+    return true;
+}
+
+bool FakeVoice::set_module(const std::string& name) {
+    choices_made.push_back("module " + name);
+    if (!name.empty() && std::ranges::find(module_list, name) == module_list.end()) return false;
+    module = name;
+    return true;
+}
+
+bool FakeVoice::set_pitch(int p) {
+    choices_made.push_back("pitch " + std::to_string(p));
+    if (!pitch_works || p < 0 || p > 100) return false;
+    pitch = p;
+    return true;
+}
+
 Voice::State FakeVoice::state(std::string& reason) {
     reason.clear();
     State now = State::ready;
@@ -407,6 +430,13 @@ public:
     bool speak(const std::string& utf8, bool purge) override { return v_->speak(utf8, purge); }
     bool stop() override { return v_->stop(); }
     State state(std::string& reason) override { return v_->state(reason); }
+    std::vector<Choice> voices() override { return v_->voices(); }
+    bool set_voice(const std::string& name) override { return v_->set_voice(name); }
+    std::vector<std::string> modules() override { return v_->modules(); }
+    bool set_module(const std::string& name) override { return v_->set_module(name); }
+    bool has_pitch() override { return v_->has_pitch(); }
+    bool offers_choices() override { return v_->offers_choices(); }
+    bool set_pitch(int p) override { return v_->set_pitch(p); }
 
 private:
     std::unique_ptr<FakeVoice> v_;
@@ -439,6 +469,9 @@ std::unique_ptr<Voice> FakePlatform::create_voice(std::string& error) {
     auto v = std::make_unique<FakeVoice>(transcript);
     v->states = voice_states;
     v->failure = voice_failure;
+    v->installed = voice_list;
+    v->module_list = voice_modules;
+    v->pitch_works = voice_pitch;
     return std::make_unique<VoiceHandle>(std::move(v), voice);
 }
 

@@ -141,7 +141,21 @@ public:
     bool speak(const std::string& utf8, bool purge) override;
     bool stop() override;  // "voice stop" in the transcript
     State state(std::string& reason) override;
+    std::vector<Choice> voices() override { return installed; }
+    bool set_voice(const std::string& name) override;
+    std::vector<std::string> modules() override { return module_list; }
+    bool set_module(const std::string& name) override;
+    bool has_pitch() override { return pitch_works; }
+    bool offers_choices() override { return !installed.empty(); }
+    bool set_pitch(int p) override;
     int rate = 0, volume = 0;
+    // The player's choice: what the game asked for last ("" the default); pitch -1 until asked.
+    std::vector<Choice> installed;
+    std::vector<std::string> module_list;
+    bool pitch_works = false;
+    std::string chosen, module;
+    int pitch = -1;
+    std::vector<std::string> choices_made;  // "voice NAME", "module NAME", "pitch N", in turn
     std::vector<std::string> spoken;
     bool fail_speak = false;
     // What it answers when asked for its state, in turn; then ready, or failed when a failure is given.
@@ -253,6 +267,10 @@ public:
     FakeSounds wav{transcript, fs};
     bool voice_installed = true;
     std::deque<Voice::State> voice_states;  // handed to each voice made
+    // Handed to each voice made: the voices and modules it offers, and whether it has a pitch.
+    std::vector<Voice::Choice> voice_list;
+    std::vector<std::string> voice_modules;
+    bool voice_pitch = false;
     std::string voice_failure;              // likewise
     bool screen_reader_installed = false;
     bool read_title_chord = true;  // false: a system whose injected keys reach no screen reader

@@ -10,12 +10,14 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace gm {
 
@@ -36,9 +38,45 @@ constexpr std::chrono::seconds kRetryAfter{5};
 constexpr std::chrono::milliseconds kLetGo{20};
 // Every message purges the one before, so only a voice used without purging can pile requests up.
 constexpr std::size_t kMaxWaiting = 64;
+// A module with many voices takes seconds to list them the first time (espeak-ng about three here):
+// the lists come on a connection and a thread of their own, so that no text waits for them.
+constexpr std::chrono::milliseconds kListWithin{10000};
 
 int daemon_rate(int rate) { return rate * 10; }
 int daemon_volume(int volume) { return volume * 2 - 100; }
+int daemon_pitch(int pitch) { return pitch * 2 - 100; }
+
+// The daemon's lists are outside input: a name is spoken and kept in options.ini, so one that is far
+// too long, or holds a control character, is no name of ours; and a list beyond these is cut off.
+constexpr std::size_t kMaxName = 200, kMaxVoices = 2000, kMaxModules = 64;
+
+bool usable_name(const char* name) {
+    if (!name || !*name) return false;
+    std::string_view n(name);
+    return n.size() <= kMaxName &&
+           std::ranges::none_of(n, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+std::vector<std::string> list_modules(SPDConnection* c) {
+    std::vector<std::string> out;
+    char** modules = spd_list_modules(c);
+    if (!modules) return out;
+    for (char** m = modules; *m && out.size() < kMaxModules; ++m)
+        if (usable_name(*m)) out.emplace_back(*m);
+    free_spd_modules(modules);
+    return out;
+}
+
+std::vector<Voice::Choice> list_voices(SPDConnection* c) {
+    std::vector<Voice::Choice> out;
+    SPDVoice** voices = spd_list_synthesis_voices(c);
+    if (!voices) return out;
+    for (SPDVoice** v = voices; *v && out.size() < kMaxVoices; ++v)
+        if (usable_name((*v)->name))
+            out.push_back({(*v)->name, usable_name((*v)->language) ? (*v)->language : ""});
+    free_spd_voices(voices);
+    return out;
+}
 
 // The library's reason, which may end in an empty "stating this as a reason: ", read as a sentence.
 std::string unreachable(std::string reason) {
@@ -103,7 +141,7 @@ std::string ssip_data(const std::string& text) {
 }
 
 struct Request {
-    enum Kind { rate, volume, say, cancel } kind = say;
+    enum Kind { rate, volume, say, cancel, pitch, module, voice } kind = say;
     int value = 0;
     std::string text;
     bool purge = false;
@@ -142,7 +180,48 @@ struct Line {
     int idle_socket = -1;
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
+    // What the daemon offers, as it said when last asked (on connecting, and after a change of module).
+    std::vector<std::string> modules;
+    std::vector<Voice::Choice> voices;
+    int listing = 0;  // list requests still on their way
 };
+
+// One look at the daemon's lists, with the module the voice has (the default when empty).
+void ask_lists_aside(std::shared_ptr<Line> line, std::string module) {
+    std::string error;
+    SPDConnection* c = open_connection(error);
+    std::vector<std::string> modules;
+    std::vector<Voice::Choice> voices;
+    if (c) {
+        bound_replies(c, kListWithin);
+        if (!module.empty()) spd_set_output_module(c, module.c_str());
+        modules = list_modules(c);
+        voices = list_voices(c);
+        spd_close(c);
+    }
+    std::lock_guard lock(line->m);
+    if (c) {
+        line->modules = std::move(modules);
+        line->voices = std::move(voices);
+    }
+    --line->listing;
+}
+
+// Starts a look at the lists; false when no thread could be made for it.
+bool start_listing(const std::shared_ptr<Line>& line, const std::string& module) {
+    {
+        std::lock_guard lock(line->m);
+        ++line->listing;
+    }
+    try {
+        std::thread([line, module] { ask_lists_aside(line, module); }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        std::lock_guard lock(line->m);
+        --line->listing;
+        return false;
+    }
+}
 
 // The voice's thread: it alone holds the connection and talks to the daemon. When the daemon goes
 // away (it crashed, or was restarted, or stopped answering), the next message opens a new connection
@@ -212,6 +291,27 @@ private:
             case Request::cancel:
                 if (c_) spd_cancel(c_);
                 break;
+            case Request::pitch:
+                pitch_ = r.value;
+                if (c_) spd_set_voice_pitch(c_, daemon_pitch(r.value));
+                break;
+            case Request::module:
+                // A voice belongs to its module: the new module starts on its own default voice.
+                module_ = r.text;
+                if (r.text.empty()) module_.reset();
+                voice_.reset();
+                afresh();
+                start_listing(line_, r.text);
+                break;
+            case Request::voice:
+                if (r.text.empty()) {
+                    voice_.reset();
+                    afresh();
+                } else {
+                    voice_ = r.text;
+                    if (c_) spd_set_synthesis_voice(c_, voice_->c_str());
+                }
+                break;
             case Request::say: {
                 std::string trouble;
                 const auto began = Steady::now();
@@ -257,6 +357,17 @@ private:
     // The library closes the socket of a connection whose reply it could not read, and marks it so;
     // its number may by now be another file's.
     bool live() const { return c_ && c_->stream; }
+
+    // The daemon has no name for its default voice, nor a way back to it but a new connection, which
+    // is given everything else the voice had.
+    void afresh() {
+        if (!c_) return;
+        spd_close(c_);
+        c_ = nullptr;
+        std::string error;
+        next_attempt_ = {};
+        reconnect(error);
+    }
 
     bool send_all(std::string_view bytes) {
         while (!bytes.empty()) {
@@ -309,13 +420,17 @@ private:
         bound_replies(c_, bound_);
         if (rate_) spd_set_voice_rate(c_, daemon_rate(*rate_));
         if (volume_) spd_set_volume(c_, daemon_volume(*volume_));
+        if (module_) spd_set_output_module(c_, module_->c_str());
+        if (voice_) spd_set_synthesis_voice(c_, voice_->c_str());
+        if (pitch_) spd_set_voice_pitch(c_, daemon_pitch(*pitch_));
         return true;
     }
 
     std::shared_ptr<Line> line_;
     const std::chrono::milliseconds bound_;
     SPDConnection* c_ = nullptr;
-    std::optional<int> rate_, volume_;
+    std::optional<int> rate_, volume_, pitch_;
+    std::optional<std::string> module_, voice_;
     Steady::time_point next_attempt_{};
     std::string unreached_;  // why the last attempt to reach the daemon failed
 };
@@ -353,6 +468,46 @@ public:
     bool speak(const std::string& utf8, bool purge) override { return hand_over({Request::say, 0, utf8, purge}); }
 
     bool stop() override { return hand_over({Request::cancel, 0, {}, true}); }
+
+    std::vector<Choice> voices() override {
+        std::lock_guard lock(line_->m);
+        return line_->voices;
+    }
+    bool set_voice(const std::string& name) override {
+        if (!name.empty() && !usable_name(name.c_str())) return false;
+        return hand_over({Request::voice, 0, name, false});
+    }
+    bool ask_choices() override {
+        std::string module;
+        {
+            std::lock_guard lock(line_->m);
+            if (line_->gave_up) return false;
+            module = module_;
+        }
+        return start_listing(line_, module);
+    }
+    bool choices_known() override {
+        std::lock_guard lock(line_->m);
+        return line_->listing == 0;
+    }
+    std::vector<std::string> modules() override {
+        std::lock_guard lock(line_->m);
+        return line_->modules;
+    }
+    bool set_module(const std::string& name) override {
+        if (!name.empty() && !usable_name(name.c_str())) return false;
+        {
+            std::lock_guard lock(line_->m);
+            module_ = name;
+        }
+        return hand_over({Request::module, 0, name, false});
+    }
+    bool has_pitch() override { return true; }
+    bool offers_choices() override { return true; }
+    bool set_pitch(int pitch) override {
+        if (pitch < 0 || pitch > 100) return false;
+        return hand_over({Request::pitch, pitch, {}, false});
+    }
 
     State state(std::string& reason) override {
         std::lock_guard lock(line_->m);
@@ -410,6 +565,7 @@ private:
 
     std::shared_ptr<Line> line_;
     std::thread speaker_;
+    std::string module_;  // the module last chosen, for the lists
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/windows/speech.h"
 
@@ -47,8 +48,78 @@ std::string silent(std::chrono::milliseconds bound) {
     return "The SAPI voice did not answer within " + within + ".";
 }
 
+// The voices' names are spoken and kept in options.ini: a far longer one is no voice's, and a list
+// beyond this many is cut off.
+constexpr std::size_t kMaxName = 200, kMaxVoices = 500;
+
+std::string narrow(const wchar_t* w) {
+    if (!w || !*w) return {};
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, w, -1, out.data(), n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+bool usable(const std::string& name) {
+    if (name.empty() || name.size() > kMaxName) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+// A token's language: its Attributes' "Language", a hexadecimal LCID ("409"; several are split by
+// ';'), given as its locale name ("en-US").
+std::string token_language(ISpObjectToken* t) {
+    ISpDataKey* attributes = nullptr;
+    std::string out;
+    if (FAILED(t->OpenKey(L"Attributes", &attributes)) || !attributes) return out;
+    wchar_t* lang = nullptr;
+    if (SUCCEEDED(attributes->GetStringValue(L"Language", &lang)) && lang) {
+        const unsigned long lcid = std::wcstoul(lang, nullptr, 16);
+        wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+        if (lcid && ::LCIDToLocaleName(static_cast<LCID>(lcid), name, LOCALE_NAME_MAX_LENGTH, 0) > 0)
+            out = narrow(name);
+        ::CoTaskMemFree(lang);
+    }
+    attributes->Release();
+    return out;
+}
+
+// The voices of the system's voice category, each token with its name (the token's own description).
+// `each` is given every usable one in turn; false when the category cannot be read.
+template <class Each>
+bool each_voice_token(Each each) {
+    ISpObjectTokenCategory* category = nullptr;
+    HRESULT hr = ::CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_ISpObjectTokenCategory, reinterpret_cast<void**>(&category));
+    if (FAILED(hr) || !category) return false;
+    IEnumSpObjectTokens* tokens = nullptr;
+    if (SUCCEEDED(category->SetId(SPCAT_VOICES, FALSE)) && SUCCEEDED(category->EnumTokens(nullptr, nullptr, &tokens)) &&
+        tokens) {
+        ISpObjectToken* t = nullptr;
+        ULONG fetched = 0;
+        for (std::size_t n = 0; n < kMaxVoices && tokens->Next(1, &t, &fetched) == S_OK && t; ++n) {
+            wchar_t* desc = nullptr;
+            std::string name;
+            if (SUCCEEDED(t->GetStringValue(nullptr, &desc)) && desc) {
+                name = narrow(desc);
+                ::CoTaskMemFree(desc);
+            }
+            const bool more = !usable(name) || each(t, name);
+            t->Release();
+            t = nullptr;
+            if (!more) break;
+        }
+        tokens->Release();
+    }
+    category->Release();
+    return true;
+}
+
 struct Request {
-    enum Kind { rate, volume, say } kind = say;
+    enum Kind { rate, volume, say, voice, lists } kind = say;
     int value = 0;
     std::wstring text;
     bool purge = false;
@@ -80,6 +151,8 @@ struct Line {
     Steady::time_point started = Steady::now();
     std::chrono::milliseconds bound{kAnswerWithin};
     std::function<void()> changed;  // tells the game the state changed; called with m held, never after stop
+    std::vector<Voice::Choice> voices;  // the voice category, as read last
+    int listing = 0;                    // list requests handed over since the lists were last read
 
     void tell() {
         if (!stop && changed) changed();
@@ -183,6 +256,31 @@ private:
             case Request::volume:
                 v_->SetVolume(static_cast<USHORT>(r.value));
                 return false;
+            case Request::voice: {
+                // No name is the system's default voice, which a null token restores.
+                if (r.text.empty()) {
+                    v_->SetVoice(nullptr);
+                    return false;
+                }
+                const std::string wanted = narrow(r.text.c_str());
+                each_voice_token([&](ISpObjectToken* t, const std::string& name) {
+                    if (name != wanted) return true;
+                    v_->SetVoice(t);
+                    return false;
+                });
+                return false;
+            }
+            case Request::lists: {
+                std::vector<Voice::Choice> voices;
+                each_voice_token([&](ISpObjectToken* t, const std::string& name) {
+                    voices.push_back({name, token_language(t)});
+                    return true;
+                });
+                std::lock_guard lock(line_->m);
+                line_->voices = std::move(voices);
+                line_->listing = 0;  // asked twice before it went out, it went out once
+                return false;
+            }
             case Request::say: {
                 DWORD flags = SPF_ASYNC | SPF_IS_NOT_XML | (r.purge ? SPF_PURGEBEFORESPEAK : 0);
                 HRESULT hr = v_->Speak(r.text.c_str(), flags, nullptr);
@@ -258,6 +356,33 @@ public:
         return hand_over({Request::volume, volume, {}, false});
     }
     bool speak(const std::string& utf8, bool purge) override { return hand_over({Request::say, 0, wide(utf8), purge}); }
+
+    // SAPI's pitch is only in its XML markup; the game's texts go out as plain text (so that no unit's
+    // or saved game's name can carry markup), and the pitch row says there is none.
+    std::vector<Choice> voices() override {
+        std::lock_guard lock(line_->m);
+        return line_->voices;
+    }
+    bool set_voice(const std::string& name) override {
+        if (!name.empty() && !usable(name)) return false;
+        return hand_over({Request::voice, 0, wide(name), false});
+    }
+    bool offers_choices() override { return true; }
+    bool ask_choices() override {
+        {
+            std::lock_guard lock(line_->m);
+            if (line_->gave_up) return false;
+            ++line_->listing;
+        }
+        if (hand_over({Request::lists, 0, {}, false})) return true;
+        std::lock_guard lock(line_->m);
+        --line_->listing;
+        return false;
+    }
+    bool choices_known() override {
+        std::lock_guard lock(line_->m);
+        return line_->listing <= 0;
+    }
 
     State state(std::string& reason) override {
         std::lock_guard lock(line_->m);

@@ -58,6 +58,13 @@ public:
 
     bool listening() const { return listening_; }
 
+    // What the daemon offers: its output modules, and its voices as "name\tlanguage\tvariant".
+    void offer(std::vector<std::string> modules, std::vector<std::string> voices) {
+        std::lock_guard lock(m_);
+        modules_ = std::move(modules);
+        voices_ = std::move(voices);
+    }
+
     void release() {
         std::lock_guard lock(m_);
         released_ = true;
@@ -200,6 +207,15 @@ private:
             if (command == "SPEAK") {
                 data = true;
                 answer("230 OK RECEIVING DATA\r\n");
+            } else if (command == "LIST OUTPUT_MODULES" || command == "LIST SYNTHESIS_VOICES") {
+                const bool modules = command == "LIST OUTPUT_MODULES";
+                std::string reply;
+                {
+                    std::lock_guard lock(m_);
+                    for (const std::string& item : modules ? modules_ : voices_)
+                        reply += (modules ? "250-" : "249-") + item + "\r\n";
+                }
+                answer(reply + (modules ? "250 OK MODULE LIST SENT\r\n" : "249 OK VOICE LIST SENT\r\n"));
             } else {
                 answer("208 OK\r\n");
             }
@@ -219,6 +235,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::chrono::steady_clock::time_point> arrived_;
     std::vector<int> answered_;  // per line: replies_before's count
+    std::vector<std::string> modules_, voices_;
     bool closing_ = false, released_ = false;
 };
 

@@ -295,3 +295,84 @@ TEST_F(SpeechdVoice, ADaemonThatStopsAnsweringIsLeftForANewConnection) {
 
 }  // namespace
 }  // namespace gm
+
+namespace gm {
+namespace {
+
+// The player's choices: the daemon's lists (a name it should not have given left out), and each
+// choice as its own request. A change of module, and the way back to the default voice, take a new
+// connection, which is given everything else the voice had.
+TEST_F(SpeechdVoice, TheDaemonsListsAndThePlayersChoices) {
+    FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
+    ASSERT_TRUE(daemon.listening());
+    daemon.offer({"espeak-ng", "dummy"}, {"English (America)\ten-US\tnone", "German\tde\tnone", "Bad\x07Name\tfr\tnone"});
+    std::string error;
+    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+    ASSERT_NE(v, nullptr) << error;
+    std::string reason;
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    EXPECT_TRUE(v->voices().empty());  // not asked yet
+    auto listed = [&] {
+        auto until = std::chrono::steady_clock::now() + kHangGuard;
+        while (!v->choices_known() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        return v->choices_known();
+    };
+    EXPECT_TRUE(v->ask_choices());
+    ASSERT_TRUE(listed());
+    EXPECT_EQ(v->modules(), (std::vector<std::string>{"espeak-ng", "dummy"}));
+    const auto voices = v->voices();
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].name, "English (America)");
+    EXPECT_EQ(voices[0].language, "en-US");
+    EXPECT_EQ(voices[1].name, "German");
+    // The lists come on a connection of their own: no text waits for a long list.
+    EXPECT_TRUE(daemon.got("1: LIST SYNTHESIS_VOICES"));
+
+    EXPECT_TRUE(v->has_pitch());
+    EXPECT_FALSE(v->set_pitch(101));
+    EXPECT_FALSE(v->set_voice("Bad\nName"));
+    EXPECT_TRUE(v->set_voice("German"));
+    EXPECT_TRUE(v->set_pitch(75));
+    EXPECT_TRUE(v->set_rate(2));
+    EXPECT_TRUE(v->speak("guten Tag", true));
+    ASSERT_TRUE(daemon.got("0: guten Tag"));
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    auto first = of(daemon.lines(), 0);
+    first.erase(first.begin());  // the greeting
+    EXPECT_EQ(first, (std::vector<std::string>{"SET SELF SYNTHESIS_VOICE German", "SET SELF PITCH 50",
+                                               "SET SELF RATE 20", "CANCEL SELF", "SET SELF PRIORITY TEXT",
+                                               "speak", "guten Tag", "."}));
+
+    // The connection that said a text, and what it was given.
+    auto speaking = [&](const std::string& text) {
+        for (const std::string& l : daemon.lines())
+            if (l.ends_with(": " + text)) return of(daemon.lines(), std::stoi(l.substr(0, l.find(':'))));
+        return std::vector<std::string>{};
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& l) {
+        return std::ranges::find(lines, l) != lines.end();
+    };
+    EXPECT_TRUE(v->set_module("dummy"));
+    EXPECT_TRUE(v->speak("hallo", true));
+    ASSERT_TRUE(daemon.got_text("hallo"));
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    ASSERT_TRUE(listed());
+    const auto second = speaking("hallo");
+    EXPECT_TRUE(has(second, "SET SELF OUTPUT_MODULE dummy"));
+    EXPECT_TRUE(has(second, "SET SELF PITCH 50"));
+    EXPECT_TRUE(has(second, "SET SELF RATE 20"));
+    EXPECT_FALSE(has(second, "SET SELF SYNTHESIS_VOICE German"));  // the voice belonged to the old module
+
+    EXPECT_TRUE(v->set_voice("German"));
+    EXPECT_TRUE(v->set_voice(""));
+    EXPECT_TRUE(v->speak("back", true));
+    ASSERT_TRUE(daemon.got_text("back"));
+    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+    const auto third = speaking("back");
+    EXPECT_TRUE(has(third, "SET SELF OUTPUT_MODULE dummy"));
+    EXPECT_FALSE(has(third, "SET SELF SYNTHESIS_VOICE German"));
+    EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+}
+
+}  // namespace
+}  // namespace gm

@@ -125,5 +125,99 @@ TEST(Options, GlobalKeysWorkInsideAndTheOptionsOpenFromEveryPlace) {
     }
 }
 
+
+// A voice that offers a choice: two voices, a pitch and two modules, as speech-dispatcher does.
+struct VoiceChoiceGame : OptionsGame {
+    VoiceChoiceGame() {
+        FakeVoice& v = *fake.voice;
+        v.installed = {{"Alpha", "en"}, {"Beta", ""}};
+        v.pitch_works = true;
+        v.module_list = {"espeak-ng", "dummy"};
+    }
+};
+
+// Moving over a voice puts it to work, so the row's text is said in it; Left and Right stop at the ends
+// of the list, the default first. The choices are kept in the file by name.
+TEST(Options, TheVoicesRowsWalkTheEnginesListsAndKeepTheChoice) {
+    VoiceChoiceGame t;
+    EXPECT_THAT(t.keys({{vk::f12}, {vk::end}, {vk::up}, {vk::up}, {vk::right}, {vk::right}, {vk::right}, {vk::left},
+                        {vk::down}, {vk::right}, {vk::f1}}),
+                ElementsAre(StartsWith("Options, 7 rows."), "Speech module: the default.", "Pitch: 50 percent.",
+                            "Voice: the system's default.", "Voice: Alpha, en.", "Voice: Beta.", "Voice: Beta.",
+                            "Voice: Alpha, en.", "Pitch: 50 percent.", "Pitch: 60 percent.",
+                            "Pitch: how high the voice speaks, from 0 to 100 percent; 50 is the voice's own."));
+    EXPECT_THAT(t.fake.voice->choices_made, ElementsAre("voice Alpha", "voice Beta", "voice Alpha", "pitch 60"));
+    EXPECT_THAT(t.file(), ::testing::EndsWith("voicevolume=100\r\nvoicename=Alpha\r\npitch=60\r\n"));
+    // A new module has voices of its own: the voice goes back to the module's default.
+    EXPECT_THAT(t.keys({{vk::down}, {vk::enter}, {vk::enter}}),
+                ElementsAre("Speech module: the default.", "Speech module: espeak-ng.", "Speech module: dummy."));
+    EXPECT_EQ(t.fake.voice->module, "dummy");
+    EXPECT_EQ(t.g.speech.voicename, "");
+    EXPECT_THAT(t.file(), ::testing::HasSubstr("voicename=\r\npitch=60\r\nmodule=dummy\r\n"));
+}
+
+// The screen reader's modes speak in the reader's voice; a voice without a pitch says so; a voice
+// that offers no choice has none of these rows.
+TEST(Options, TheVoicesRowsSayWhenThereIsNothingToChoose) {
+    {
+        VoiceChoiceGame t;
+        t.g.speech.speechmode = 1;  // the title, which the screen reader reads
+        t.keys({{vk::f12}, {vk::end}, {vk::up}, {vk::up}, {vk::right}});
+        EXPECT_THAT(t.fake.lines("title: "),
+                    ElementsAre(StartsWith("Options, 7 rows."), "Speech module: your screen reader speaks with its own voice.",
+                                "Pitch: your screen reader speaks with its own voice.",
+                                "Voice: your screen reader speaks with its own voice.",
+                                // the same text again, told apart for the reader by a space
+                                " Voice: your screen reader speaks with its own voice.",
+                                "Voice: your screen reader speaks with its own voice."));
+        EXPECT_TRUE(t.fake.voice->choices_made.empty());
+    }
+    {
+        VoiceChoiceGame t;
+        t.fake.voice->pitch_works = false;
+        t.fake.voice->module_list.clear();
+        EXPECT_THAT(t.keys({{vk::f12}, {vk::end}, {vk::right}, {vk::up}}),
+                    ElementsAre(StartsWith("Options, 6 rows."), "Pitch is not available with this voice.",
+                                "Pitch is not available with this voice.", "Voice: the system's default."));
+        EXPECT_TRUE(t.fake.voice->choices_made.empty());
+    }
+    {
+        OptionsGame t;
+        EXPECT_THAT(t.key(vk::f12), StartsWith("Options, 4 rows."));
+    }
+}
+
+// Start-up hands the saved choice to the voice; a voice or module the engine no longer has gives way
+// to the default with one line, and the file keeps the choice should it come back.
+TEST(Options, ASavedVoiceIsAppliedAndOneNoLongerInstalledFallsBack) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::string> made;
+        std::string said;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"a voice still there", "voicename=Beta\r\npitch=30\r\n", {"voice Beta", "pitch 30"}, ""},
+        {"a voice gone", "voicename=Gamma\r\n", {"voice Gamma", "voice "},
+         "The voice Gamma is not installed; the system's default speaks."},
+        {"a module gone", "module=festival\r\nvoicename=Alpha\r\n", {"module festival", "voice Alpha", "module "},
+         "The speech module festival is not installed; the default speaks."},
+        {"nothing saved", "hints=off\r\n", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoiceChoiceGame t;
+        t.folder.write("options.ini", c.file);
+        loadoptions(t.g);
+        t.fake.transcript.clear();
+        t.fake.voice->choices_made.clear();
+        applyvoicechoice(t.g);
+        checkvoicechoice(t.g);
+        EXPECT_EQ(t.fake.voice->choices_made, c.made);
+        EXPECT_EQ(t.spoken(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        EXPECT_EQ(t.file(), c.file);
+    }
+}
+
 }  // namespace
 }  // namespace gm::test

@@ -32,11 +32,20 @@ reg() { wine reg "$@" >/dev/null 2>&1; }
 # wine's voice, which cannot speak.
 wine_voice=$(wine reg query "$classes\\CLSID\\$spvoice\\InprocServer32" /ve 2>/dev/null | tr -d '\r' |
     awk -F'REG_SZ' 'NF > 1 { sub(/^[ \t]+/, "", $2); print $2 }')
+# The voice category likewise: wine's own, but for case 8.
+category='{A910187F-0C7A-45AC-92CC-59EDAFB77B53}'  # CLSID_SpObjectTokenCategory
+wine_category=$(wine reg query "$classes\\CLSID\\$category\\InprocServer32" /ve 2>/dev/null | tr -d '\r' |
+    awk -F'REG_SZ' 'NF > 1 { sub(/^[ \t]+/, "", $2); print $2 }')
+restore_category() {
+    [ -n "$wine_category" ] || return 0
+    reg add "$classes\\CLSID\\$category\\InprocServer32" /ve /d "$wine_category" /f
+}
 immutable=()
 cleanup() {
     local d
     for d in "${immutable[@]}"; do chattr -i "$d" 2>/dev/null; chmod -R u+w "$d" 2>/dev/null; done
     register_voice "$wine_voice"
+    restore_category
     reg delete "$classes\\FreedomSci.JawsApi" /f
     reg delete "$classes\\CLSID\\$jaws_clsid" /f
     wine "$standins/probe.exe" screenreader off >/dev/null 2>&1
@@ -389,6 +398,7 @@ case7() {
     appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
     player="$appdata/Grindlemoor"
     rm -rf "$player"
+    mkdir -p "$player"
     if [ "$(id -u)" -eq 0 ]; then
         chattr +i "$folder/saves" "$folder" 2>/dev/null || e2e_fail "the program folder cannot be made read-only (chattr)"
     else
@@ -435,6 +445,43 @@ case7() {
     echo "a read-only program folder: progress.ini, debuglog.txt, Battlereport.txt and saves\\zug in $wplayer"
 }
 
+# 8. The player's own voice: the stand-in's voice category of two voice tokens, registered for this
+# case only. In the options the voice row walks them; choosing the second hands its token to
+# SetVoice, options.ini keeps its name, and the next start hands it over again before the welcome.
+case8() {
+    reg add "$classes\\CLSID\\$category\\InprocServer32" /ve /d "$(win "$standins/gm-sapi-standin.dll")" /f
+    reg add "$classes\\CLSID\\$category\\InprocServer32" /v ThreadingModel /d Both /f
+    fresh_folder
+    start $' 0 \r\n 5 \r\n'
+    started
+    spoken "$welcome"
+    press F12
+    spoken "Options, 6 rows."
+    press Down Down Down Down
+    spoken "Voice: the system's default."
+    local _
+    for _ in 1 2 3 4; do
+        press Right
+        e2e_until 20 grep -qF "text=Voice: Gm Voice Beta, de-DE." "$sapi_log" && break
+    done
+    spoken "Voice: Gm Voice Beta, de-DE."
+    e2e_until 30 grep -qF "SetVoice Gm Voice Beta" "$sapi_log" || e2e_fail "SetVoice was not given the second voice: $(tail -n 5 "$sapi_log")"
+    tr -d '\r' <"$sapi_log" | grep -E 'SetVoice|Speak' | grep -B1 -F "text=Voice: Gm Voice Beta" | head -n 1 | grep -q 'SetVoice Gm Voice Beta$' ||
+        e2e_fail "the second voice was not chosen before its sample: $(tail -n 5 "$sapi_log")"
+    e2e_until 30 grep -qaF "voicename=Gm Voice Beta" "$folder/options.ini" || e2e_fail "options.ini keeps no voicename=: $(cat "$folder/options.ini")"
+    press Escape
+    close_window
+    start $' 0 \r\n 5 \r\n'
+    started
+    spoken "$welcome"
+    at_voice=$(tr -d '\r' <"$sapi_log" | grep -n 'SetVoice Gm Voice Beta$' | head -n 1 | cut -d: -f1)
+    at_welcome=$(tr -d '\r' <"$sapi_log" | grep -nF "text=$welcome" | head -n 1 | cut -d: -f1)
+    [ -n "$at_voice" ] && [ "$at_voice" -lt "$at_welcome" ] || e2e_fail "the kept voice was not handed over before the welcome: $(cat "$sapi_log")"
+    close_window
+    restore_category
+    echo "the player's voice: the second of two tokens chosen in the options reached SetVoice, was kept and handed over before the next welcome"
+}
+
 # STANDINS_CASES="3 5" runs only those (while working on one).
-for n in ${STANDINS_CASES:-1 2 3 4 5 6 7}; do "case$n"; done
+for n in ${STANDINS_CASES:-1 2 3 4 5 6 7 8}; do "case$n"; done
 echo "PASS: every speaking path against the stand-ins under wine, and the player's folder"

@@ -1,5 +1,6 @@
 // A stand-in SAPI 5 voice for the tests under wine: an in-process server of CLSID_SpVoice that logs
-// every ISpVoice call (with its thread and apartment) and speaks nothing. Its settings, from the
+// every ISpVoice call (with its thread and apartment) and speaks nothing; SetVoice logs the token's
+// name (the voices themselves are tokens in the prefix's registry, which wine's own category lists). Its settings, from the
 // environment of the game:
 //   GM_SAPI_LOG         the log file
 //   GM_SAPI_REFUSE      an HRESULT every Speak returns, the first silent one included
@@ -11,6 +12,12 @@
 #include <windows.h>
 #include <initguid.h>
 #include <sapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/wine/standins/log.h"
 
@@ -81,7 +88,17 @@ public:
     HRESULT STDMETHODCALLTYPE GetOutputStream(ISpStreamFormat**) override { return called("GetOutputStream"); }
     HRESULT STDMETHODCALLTYPE Pause() override { return called("Pause", S_OK); }
     HRESULT STDMETHODCALLTYPE Resume() override { return called("Resume", S_OK); }
-    HRESULT STDMETHODCALLTYPE SetVoice(ISpObjectToken*) override { return called("SetVoice"); }
+    // The token's own name, as the game chose it; a null token is the default voice.
+    HRESULT STDMETHODCALLTYPE SetVoice(ISpObjectToken* token) override {
+        if (!token) return called("SetVoice default", S_OK);
+        wchar_t* name = nullptr;
+        std::string said = "?";
+        if (SUCCEEDED(token->GetStringValue(nullptr, &name)) && name) {
+            said = standin::utf8(name);
+            ::CoTaskMemFree(name);
+        }
+        return called("SetVoice " + said, S_OK);
+    }
     HRESULT STDMETHODCALLTYPE GetVoice(ISpObjectToken**) override { return called("GetVoice"); }
     HRESULT STDMETHODCALLTYPE Speak(LPCWSTR text, DWORD flags, ULONG* stream) override {
         if (stream) *stream = 1;
@@ -170,12 +187,200 @@ private:
 
 standin::Factory<Voice> g_factory;
 
+// The voice category, for the tests of the player's choice of voice: two voices of our own, listed by
+// a token category of CLSID_SpObjectTokenCategory (registered to this library only by the test that
+// needs it). Each token answers its name (the default value) and its Attributes' Language.
+// SAPI's "not found" (kNotFound in the SDK's sperror.h, which mingw lacks) and the end of a list.
+constexpr HRESULT kNotFound = static_cast<HRESULT>(0x8004503AL);
+constexpr HRESULT kNoMore = static_cast<HRESULT>(0x80045039L);
+
+wchar_t* co_string(const std::wstring& s) {
+    auto* out = static_cast<wchar_t*>(::CoTaskMemAlloc((s.size() + 1) * sizeof(wchar_t)));
+    if (out) std::memcpy(out, s.c_str(), (s.size() + 1) * sizeof(wchar_t));
+    return out;
+}
+
+// Every ISpDataKey call refused but the string values of `values` (the default value under "").
+template <class Interface>
+class Key : public Interface {
+public:
+    explicit Key(std::vector<std::pair<std::wstring, std::wstring>> values) : values_(std::move(values)) {}
+    virtual ~Key() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISpDataKey) || matches(riid)) {
+            *out = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = ::InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE SetData(LPCWSTR, ULONG, const BYTE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetData(LPCWSTR, ULONG*, BYTE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetStringValue(LPCWSTR, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetStringValue(LPCWSTR name, LPWSTR* value) override {
+        if (!value) return E_POINTER;
+        *value = nullptr;
+        const std::wstring wanted = name ? name : L"";
+        for (const auto& [n, v] : values_)
+            if (n == wanted) {
+                *value = co_string(v);
+                return *value ? S_OK : E_OUTOFMEMORY;
+            }
+        return kNotFound;
+    }
+    HRESULT STDMETHODCALLTYPE SetDWORD(LPCWSTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDWORD(LPCWSTR, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OpenKey(LPCWSTR name, ISpDataKey** key) override {
+        if (!key) return E_POINTER;
+        *key = nullptr;
+        if (!name || std::wstring(name) != L"Attributes" || attributes_.empty()) return kNotFound;
+        *key = new Key<ISpDataKey>(attributes_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CreateKey(LPCWSTR, ISpDataKey**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteKey(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteValue(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumKeys(ULONG, LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumValues(ULONG, LPWSTR*) override { return E_NOTIMPL; }
+
+protected:
+    virtual bool matches(REFIID) { return false; }
+    std::vector<std::pair<std::wstring, std::wstring>> values_, attributes_;
+
+private:
+    LONG refs_ = 1;
+};
+
+class Token : public Key<ISpObjectToken> {
+public:
+    Token(std::wstring id, std::wstring name, std::wstring language) : Key({{L"", name}}), id_(std::move(id)) {
+        attributes_ = {{L"Language", std::move(language)}, {L"Name", std::move(name)}};
+    }
+    HRESULT STDMETHODCALLTYPE SetId(LPCWSTR, LPCWSTR, WINBOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetId(LPWSTR* id) override {
+        if (!id) return E_POINTER;
+        *id = co_string(id_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCategory(ISpObjectTokenCategory**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, DWORD, REFIID, void**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetStorageFileName(REFCLSID, LPCWSTR, LPCWSTR, ULONG, LPWSTR*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE RemoveStorageFileName(REFCLSID, LPCWSTR, WINBOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Remove(const CLSID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsUISupported(LPCWSTR, void*, ULONG, IUnknown*, WINBOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DisplayUI(HWND, LPCWSTR, LPCWSTR, void*, ULONG, IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MatchesAttributes(LPCWSTR, WINBOOL*) override { return E_NOTIMPL; }
+
+protected:
+    bool matches(REFIID riid) override { return IsEqualIID(riid, IID_ISpObjectToken); }
+
+private:
+    std::wstring id_;
+};
+
+ISpObjectToken* make_token(ULONG i) {
+    const wchar_t* base = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices\\Tokens\\";
+    if (i == 0) return new Token(std::wstring(base) + L"GmVoiceAlpha", L"Gm Voice Alpha", L"409");
+    if (i == 1) return new Token(std::wstring(base) + L"GmVoiceBeta", L"Gm Voice Beta", L"407");
+    return nullptr;
+}
+constexpr ULONG kTokens = 2;
+
+class Tokens : public IEnumSpObjectTokens {
+public:
+    virtual ~Tokens() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumSpObjectTokens)) {
+            *out = static_cast<IEnumSpObjectTokens*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = ::InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, ISpObjectToken** out, ULONG* fetched) override {
+        if (!out) return E_POINTER;
+        ULONG n = 0;
+        while (n < count && at_ < kTokens) out[n++] = make_token(at_++);
+        if (fetched) *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+        at_ = std::min(at_ + count, kTokens);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        at_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumSpObjectTokens**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Item(ULONG i, ISpObjectToken** out) override {
+        if (!out) return E_POINTER;
+        *out = make_token(i);
+        return *out ? S_OK : kNoMore;
+    }
+    HRESULT STDMETHODCALLTYPE GetCount(ULONG* count) override {
+        if (!count) return E_POINTER;
+        *count = kTokens;
+        return S_OK;
+    }
+
+private:
+    LONG refs_ = 1;
+    ULONG at_ = 0;
+};
+
+class Category : public Key<ISpObjectTokenCategory> {
+public:
+    Category() : Key({}) { note("category made"); }
+    HRESULT STDMETHODCALLTYPE SetId(LPCWSTR id, WINBOOL) override {
+        voices_ = id && std::wstring(id) == SPCAT_VOICES;
+        note("category SetId " + standin::utf8(id ? id : L""));
+        return voices_ ? S_OK : kNotFound;
+    }
+    HRESULT STDMETHODCALLTYPE GetId(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDataKey(SPDATAKEYLOCATION, ISpDataKey**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumTokens(LPCWSTR, LPCWSTR, IEnumSpObjectTokens** out) override {
+        if (!out) return E_POINTER;
+        *out = voices_ ? new Tokens() : nullptr;
+        return voices_ ? S_OK : E_UNEXPECTED;
+    }
+    HRESULT STDMETHODCALLTYPE SetDefaultTokenId(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDefaultTokenId(LPWSTR*) override { return E_NOTIMPL; }
+
+protected:
+    bool matches(REFIID riid) override { return IsEqualIID(riid, IID_ISpObjectTokenCategory); }
+
+private:
+    bool voices_ = false;
+};
+
+standin::Factory<Category> g_categories;
+
 }  // namespace
 
 extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
     note("DllGetClassObject");
     if (!out) return E_POINTER;
     *out = nullptr;
+    if (IsEqualCLSID(clsid, CLSID_SpObjectTokenCategory)) return g_categories.QueryInterface(riid, out);
     if (!IsEqualCLSID(clsid, CLSID_SpVoice)) return CLASS_E_CLASSNOTAVAILABLE;
     return g_factory.QueryInterface(riid, out);
 }
