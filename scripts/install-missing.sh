@@ -1,6 +1,15 @@
 # Sourced by the deps scripts: install_missing PACKAGE... installs, as root or through sudo, those of
 # the Debian packages that are not installed yet, and does nothing when all are there.
 install_missing() {
+  # The test stages install what each needs at once; apt allows one at a time, so they take turns,
+  # and each looks again for what is missing once it has its turn.
+  if [ -z "${GM_APT_LOCKED:-}" ] && command -v flock >/dev/null; then
+    (
+      flock 9
+      GM_APT_LOCKED=1 install_missing "$@"
+    ) 9>"${TMPDIR:-/tmp}/grindlemoor-apt.lock"
+    return
+  fi
   local missing=() p
   for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -19,6 +28,8 @@ install_missing() {
       return 1
     fi
   fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another program's apt (an unattended upgrade) is waited for rather than failed on.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
