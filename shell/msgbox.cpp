@@ -96,10 +96,6 @@ void answer(Game& g, size_t depth) {
     }
 }
 
-// The voice mode with no voice at all. (A voice that has stopped answering puts every text in the
-// title by itself, the box's too.)
-bool voiceless(Game& g) { return g.speech.speechmode == 0 && !g.speech.sapivoice; }
-
 }  // namespace
 
 void answerbox(Game& g) {
@@ -125,17 +121,10 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     ++g.shell.msgbox_depth;
     const size_t depth = g.shell.boxes.size();
     drawmsgbox(g);
-    // Without a voice that can speak it the box would only be seen: its text goes to the title as
-    // well, where a screen reader finds it, as it would find a box of the system's own.
-    const bool titled = voiceless(g);
-    std::string before;
-    if (titled) {
-        quietly([&] { before = g.p.window().title(); });
-        quietly([&] { g.p.window().set_title(text); });
-    }
+    // Without a voice that can speak it the box would only be seen: like every text said while the
+    // voice is missing or failing, its text goes to the title, where a screen reader finds it.
     sayit(g, text);
     answer(g, depth);
-    if (titled && g.speech.speechmode == 0) quietly([&] { g.p.window().set_title(before); });
     g.shell.boxes.pop_back();
     --g.shell.msgbox_depth;
     quietly([&] { drawscreen(g); });  // what the box covered

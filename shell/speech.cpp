@@ -12,11 +12,13 @@ namespace {
 
 constexpr int kChord[] = {vk::control, vk::shift, 'T'};  // the screen reader's read-the-title command
 
+// No voice at all (none could be started) is a voice that failed: its texts go to the title.
 bool voice_failed(Game& g) {
+    if (!g.speech.sapivoice) return true;
     bool failed = false;
     quietly([&] {
         std::string reason;
-        failed = g.speech.sapivoice && g.speech.sapivoice->state(reason) == Voice::State::failed;
+        failed = g.speech.sapivoice->state(reason) == Voice::State::failed;
     });
     return failed;
 }

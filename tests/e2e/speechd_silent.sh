@@ -13,6 +13,7 @@ main_title="Tolvane's Grindlemoor (v0.8 beta)"
 export GRINDLEMOOR_VOICE_BOUND_MS=1000
 silent="The speech daemon (speech-dispatcher) did not answer within 1 second."
 no_voice="The speech voice is not available."
+welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
 
 e2e_skip_unless Xvfb xdotool perl
 e2e_begin "$1"
@@ -91,12 +92,13 @@ whole "$e2e_work/game/debuglog.txt"
 # the file chooser ends the game.
 fresh_game
 e2e_until 100 e2e_title_is "$win" "$silent" || e2e_fail "the title is \"$(title)\", not the voice's failure"
+# With no voice, what is said after the boxes is read from the title as well, the welcome first.
 for _ in 1 2 3 4 5; do
-    e2e_title_is "$win" "$main_title" && break
+    e2e_title_is "$win" "$welcome" && break
     xdotool key Return
-    e2e_until 30 e2e_title_is "$win" "$main_title" || e2e_title_is "$win" "$no_voice" || true
+    e2e_until 30 e2e_title_is "$win" "$welcome" || e2e_title_is "$win" "$no_voice" || true
 done
-e2e_title_is "$win" "$main_title" || e2e_fail "the title is \"$(title)\" after the boxes were answered"
+e2e_title_is "$win" "$welcome" || e2e_fail "the title is \"$(title)\" after the boxes were answered"
 e2e_until 50 log_has "Start up finished." || e2e_fail "start-up did not finish"
 [ "$(grep -c "^ERROR: $no_voice" <(tr -d '\r' <"$e2e_work/game/debuglog.txt"))" -eq 2 ] ||
     e2e_fail "the later uses of the missing voice are not logged once each"
@@ -117,8 +119,10 @@ tr -d '\r' <"$e2e_work/game/debuglog.txt" | grep -qxF -A1 "First chat test" ||
     e2e_fail "the welcome's step was not logged"
 [ "$(tr -d '\r' <"$e2e_work/game/debuglog.txt" | grep -xF -A1 "First chat test" | tail -n 1)" = "ERROR: $silent" ] ||
     e2e_fail "the welcome's step did not log the voice's failure"
-step Return "$main_title"
+xdotool key Return
 e2e_until 50 log_has "Start up finished." || e2e_fail "start-up did not finish"
+# The voice mode with no voice left: each key's text is read from the title.
+step Down "Start a new game."
 e2e_close_game
 
 # 4. A daemon that speaks the welcome and then no more: start-up has nothing to complain of, keys work

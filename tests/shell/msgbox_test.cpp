@@ -84,7 +84,7 @@ TEST(Msgbox, ReadFromTheTitleWhenNoVoiceCanSpeakIt) {
         std::vector<std::string> delivered;
     };
     const Case cases[] = {
-        {"no voice", false, false, {"title: Bad file.", "title: " + before}},
+        {"no voice", false, false, {"title: Bad file."}},
         {"a voice that stopped answering", true, true, {"say: Bad file.", "title: Bad file."}},
         {"a voice that speaks", true, false, {"say: Bad file."}},
     };
@@ -100,7 +100,7 @@ TEST(Msgbox, ReadFromTheTitleWhenNoVoiceCanSpeakIt) {
         t.fake.ev.press(vk::enter);
         msgbox(t.g, "Bad file.");
         EXPECT_EQ(t.delivered(), c.delivered);
-        EXPECT_EQ(title_while_open, c.delivered.size() > 1 ? "Bad file." : before);
+        EXPECT_EQ(title_while_open, c.voice && !c.failed ? before : "Bad file.");
     }
 }
 

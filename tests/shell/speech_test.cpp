@@ -14,7 +14,7 @@ TEST(Sayit, EachModeDeliversThroughItsOwnChannel) {
     };
     const Case cases[] = {
         {0, true, false, {"say: Ready."}},
-        {0, false, false, {}},  // no voice: silent, and no failure reaches the caller
+        {0, false, false, {"title: Ready."}},  // no voice: the title takes its texts, never silence
         {1, true, false, {"title: Ready."}},
         {3, true, true, {"reader: Ready."}},
         {3, true, false, {}},

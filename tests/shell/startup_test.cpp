@@ -63,10 +63,11 @@ TEST(Startup, LogSettingsAndWelcome) {
          0,
          5,
          0,
-         // With no voice to speak them, the boxes are read from the title, which is given back after each.
-         {"title: The speech service could not be reached.", "title: " + kTitle,
-          "title: The speech voice is not available.", "title: " + kTitle, "title: The speech voice is not available.",
-          "title: " + kTitle}},
+         // With no voice to speak them, the boxes and every text after them are read from the title; a
+         // text repeated goes through a spaced title, so that a screen reader announces it again.
+         {"title: The speech service could not be reached.", "title: The speech voice is not available.",
+          "title:  The speech voice is not available.", "title: The speech voice is not available.",
+          "title: " + kWelcome}},
         {"mode 3 without the reader", " 3 \r\n 7 \r\n", true, false, log_with(kNormalMiddle), 3, 7, 7, {}},
         {"mode 3 with the reader",
          " 3 \r\n 7 \r\n",
@@ -207,9 +208,10 @@ TEST(Startup, AVoiceComingUp) {
             EXPECT_EQ(d.back(), "say: " + kWelcome);
             continue;
         }
-        // Nothing could speak the box: it was read from the title, and the title was given back.
+        // Nothing could speak the box: it was read from the title, and the title keeps the last text
+        // said, the welcome or the box that came after it, never the bare name of the game.
         EXPECT_NE(std::find(d.begin(), d.end(), "title: " + silent), d.end());
-        EXPECT_EQ(d.back(), "title: " + kTitle);
+        EXPECT_NE(d.back(), "title: " + kTitle);
     }
 }
 

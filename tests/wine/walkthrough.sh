@@ -23,7 +23,6 @@ trap 'exit 1' INT TERM
 welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
 begun="The game has begun.  Place your troops."
 sapi_fails="The SAPI voice cannot speak (error 0x80004001)."
-own_title="Tolvane's Grindlemoor (v0.8 beta)"
 
 folder="$e2e_work/Spiele Jürgen Ærø/Grindlemoor"
 mkdir -p "$(dirname "$folder")"
@@ -195,14 +194,15 @@ tr -d '\r' <"$log" | grep -qF "Files: everything in " || e2e_fail "the log does 
 tr -d '\r' <"$log" | grep -F "Files: everything in " | grep -qF "Spiele Jürgen Ærø" ||
     e2e_fail "the program folder's name lost its letters: $(grep -a "Files:" "$log")"
 
-# 2. Tab from mode 2 into mode 3: no JAWS and no screen reader, so the voice mode comes back, with the
-# game's own title again; the mode is kept in progress.ini.
+# 2. Tab from mode 2 into mode 3: no JAWS and no screen reader, so the voice mode comes back; wine's
+# voice cannot speak, so its words are read from the title; the mode is kept in progress.ini.
 mode_is() { [ "$(head -n 1 "$folder/progress.ini" | tr -d '\r')" = " $1 " ]; }
 xdotool key "${keys[@]}" Tab
 e2e_until 50 mode_is 2 || e2e_fail "Tab did not reach mode 2"
 xdotool key "${keys[@]}" Tab
 e2e_until 50 mode_is 0 || e2e_fail "Tab into mode 3 without a screen reader did not fall back to the voice"
-e2e_until 50 e2e_title_is "$win" "$own_title" || e2e_fail "the refusal of mode 3 left the title \"$(title)\""
+e2e_until 50 e2e_title_is "$win" "Jaws does not seem to be responding, Sapi on." ||
+    e2e_fail "the refusal of mode 3 left the title \"$(title)\""
 xdotool key "${keys[@]}" Tab
 e2e_until 50 mode_is 1 || e2e_fail "Tab did not come back to mode 1"
 
