@@ -36,6 +36,8 @@ listed() {
 e2e_until 30 listed || e2e_fail "the voice row did not say the default voice"
 xdotool key Right
 e2e_until 50 grep -qF "SET SELF SYNTHESIS_VOICE" "$log" || e2e_fail "choosing a voice sent no SET SELF SYNTHESIS_VOICE"
+# The file is written once the row has been said, so it may come a moment after the daemon's request.
+e2e_until 50 grep -aqE '^voicename=.+' "$ini"
 chosen=$(grep -aoE '^voicename=.+' "$ini" | tr -d '\r' | cut -d= -f2-)
 [ -n "$chosen" ] || e2e_fail "options.ini holds no voicename= line: $(tr '\r\n' '  ' <"$ini")"
 grep -qF "SET SELF SYNTHESIS_VOICE $chosen" "$log" || e2e_fail "the daemon was not given the voice $chosen"
