@@ -42,7 +42,10 @@ stage_package() {
 
 stage_asan() {
   build build/asan -DCMAKE_BUILD_TYPE=Debug -DGM_SANITIZE=ON -DGM_BENCH=OFF
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # The speech library finds each line of a list reply with strstr on the whole rest of the reply;
+  # the sanitizer's check of each call reads that whole rest again, so listing espeak-ng's voices
+  # took minutes. Our own code calls no strstr.
+  ASAN_OPTIONS=detect_leaks=1:intercept_strstr=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
 }
 

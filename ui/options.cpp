@@ -333,7 +333,7 @@ bool changechoice(Game& g, const OptionRow& r, int keycode) {
         for (const std::string& m : voice->modules()) names.push_back(m);
     if (names.size() == 1) return true;
     std::string& held = r.choosing == Choosing::voice ? g.speech.voicename : g.speech.voicemodule;
-    const auto found = std::ranges::find(names, held);
+    const auto found = std::find(names.begin(), names.end(), held);
     const int last = static_cast<int>(names.size()) - 1;
     const int at = found == names.end() ? 0 : static_cast<int>(found - names.begin());
     int next = at;
@@ -401,7 +401,7 @@ void checkvoicechoice(Game& g) {
     std::string gone;
     if (!g.speech.voicemodule.empty()) {
         const std::vector<std::string> modules = v->modules();
-        if (!modules.empty() && std::ranges::find(modules, g.speech.voicemodule) == modules.end()) {
+        if (!modules.empty() && std::find(modules.begin(), modules.end(), g.speech.voicemodule) == modules.end()) {
             gone = "The speech module " + g.speech.voicemodule + " is not installed; the default speaks.";
             g.speech.voicemodule.clear();
             g.speech.voicename.clear();
@@ -410,7 +410,8 @@ void checkvoicechoice(Game& g) {
     }
     if (!g.speech.voicename.empty()) {
         const std::vector<Voice::Choice> voices = v->voices();
-        if (std::ranges::none_of(voices, [&](const Voice::Choice& c) { return c.name == g.speech.voicename; })) {
+        const auto kept = [&](const Voice::Choice& c) { return c.name == g.speech.voicename; };
+        if (std::none_of(voices.begin(), voices.end(), kept)) {
             gone = "The voice " + g.speech.voicename + " is not installed; the system's default speaks.";
             g.speech.voicename.clear();
             v->set_voice("");

@@ -280,7 +280,8 @@ bool FakeVoice::stop() {
 // A voice the engine does not have is not chosen, as an engine would refuse it.
 bool FakeVoice::set_voice(const std::string& name) {
     choices_made.push_back("voice " + name);
-    if (!name.empty() && std::ranges::none_of(installed, [&](const Choice& c) { return c.name == name; }))
+    if (!name.empty() &&
+        std::none_of(installed.begin(), installed.end(), [&](const Choice& c) { return c.name == name; }))
         return false;
     chosen = name;
     return true;
@@ -288,7 +289,7 @@ bool FakeVoice::set_voice(const std::string& name) {
 
 bool FakeVoice::set_module(const std::string& name) {
     choices_made.push_back("module " + name);
-    if (!name.empty() && std::ranges::find(module_list, name) == module_list.end()) return false;
+    if (!name.empty() && std::find(module_list.begin(), module_list.end(), name) == module_list.end()) return false;
     module = name;
     return true;
 }
