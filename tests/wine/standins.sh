@@ -442,6 +442,11 @@ case7() {
         [ -e "$folder/$f" ] && e2e_fail "the read-only program folder got $f"
     done
     close_window
+    # The cases after this one start from a program folder that can be written again.
+    local d
+    for d in "${immutable[@]}"; do chattr -i "$d" 2>/dev/null; chmod -R u+w "$d" 2>/dev/null; done
+    immutable=()
+    rm -rf "$player"
     echo "a read-only program folder: progress.ini, debuglog.txt, Battlereport.txt and saves\\zug in $wplayer"
 }
 
