@@ -7,6 +7,7 @@
 # (tests/web/run.sh); a plain configure and a Release build of the tree (tests/plainbuild/plain_build.sh).
 # Each stage's result and time is printed as it ends, and the whole log of a stage that failed.
 # Usage: ./test.sh [STAGE...]   (the named stages only; all of them by default)
+#        ./test.sh --quick      (the normal build and its tests only: the stage normal)
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -106,7 +107,12 @@ await() {
 }
 
 all=("${stages[@]}")
-[ $# -gt 0 ] && stages=("$@")
+if [ "${1:-}" = --quick ]; then
+  [ $# -eq 1 ] || { echo "--quick runs the stage normal alone; give it no stages" >&2; exit 2; }
+  stages=(normal)
+elif [ $# -gt 0 ]; then
+  stages=("$@")
+fi
 for s in "${stages[@]}"; do
   declare -F "stage_$s" >/dev/null || { echo "no stage $s; the stages are: ${all[*]}" >&2; exit 2; }
 done
