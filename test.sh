@@ -41,7 +41,7 @@ stage_normal() {
 # of the files that once tripped a compiler's warning, in build/plain: its Release folder is kept from
 # run to run, so only what changed since is compiled again.
 stage_plain() {
-  bash tests/plainbuild/plain_build.sh "$PWD" build/plain "$(command -v c++)"
+  bash tests/plainbuild/plain_build.sh "$PWD" build/plain "${CXX:-c++}"  # the compiler the normal build takes
 }
 
 stage_package() {
