@@ -4,8 +4,10 @@
 # installed, played and removed again; the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; short fuzz runs; the Windows program cross-built and tested under wine
 # (tests/wine/run.sh); the browser version built with emscripten and played in headless Chromium
-# (tests/web/run.sh). Each stage's result and time is printed as it ends, and the whole log of a
-# stage that failed. Usage: ./test.sh [STAGE...]   (the named stages only; all of them by default)
+# (tests/web/run.sh); a plain configure and a Release build of the tree (tests/plainbuild/plain_build.sh).
+# Each stage's result and time is printed as it ends, and the whole log of a stage that failed.
+# Usage: ./test.sh [STAGE...]   (the named stages only; all of them by default)
+#        ./test.sh --quick      (the normal build and its tests only: the stage normal)
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -27,12 +29,19 @@ build() {  # folder, extra cmake flags...
 # The stages. Each runs in a shell of its own with -e, its output in $logs/<name>.log; a stage that
 # needs another's build waits for that stage's mark (see mark and await). A new stage is a function
 # stage_<name> and its name in the list below.
-stages=(normal package asan fuzz windows web)
+stages=(normal plain package asan fuzz windows web)
 
 stage_normal() {
   build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
   mark normal.built
   ctest --test-dir build/test --output-on-failure -j "$jobs"
+}
+
+# A plain configure as a new checkout has (fresh each time), and a Release build with warnings as errors
+# of the files that once tripped a compiler's warning, in build/plain: its Release folder is kept from
+# run to run, so only what changed since is compiled again.
+stage_plain() {
+  bash tests/plainbuild/plain_build.sh "$PWD" build/plain "${CXX:-c++}"  # the compiler the normal build takes
 }
 
 stage_package() {
@@ -101,7 +110,12 @@ await() {
 }
 
 all=("${stages[@]}")
-[ $# -gt 0 ] && stages=("$@")
+if [ "${1:-}" = --quick ]; then
+  [ $# -eq 1 ] || { echo "--quick runs the stage normal alone; give it no stages" >&2; exit 2; }
+  stages=(normal)
+elif [ $# -gt 0 ]; then
+  stages=("$@")
+fi
 for s in "${stages[@]}"; do
   declare -F "stage_$s" >/dev/null || { echo "no stage $s; the stages are: ${all[*]}" >&2; exit 2; }
 done

@@ -345,9 +345,14 @@ bool FakeMedia::set_volume(int channel, int percent) {
 bool FakeMedia::play(int channel) {
     auto it = channels.find(channel);
     if (it == channels.end() || !it->second.opened) return false;
-    it->second.playing = it->second.pos < it->second.dur;
-    played.push_back(it->second.path);
-    log_.push_back("mp3 play " + std::to_string(channel) + ": " + it->second.path);
+    Channel& c = it->second;
+    // As the mixer does: a channel running already, or at the end of its file, is granted the play and
+    // nothing sounds anew. A play after a load that failed or was refused does not bring back the
+    // channel's older sound.
+    if (c.playing || c.pos >= c.dur) return true;
+    c.playing = true;
+    played.push_back(c.path);
+    log_.push_back("mp3 play " + std::to_string(channel) + ": " + c.path);
     return true;
 }
 

@@ -75,6 +75,36 @@ TEST(Mp3Test, AWavGivenToQuicksoundLeavesTheOlderSoundWhereItWas) {
     EXPECT_EQ(mp3playing(f.g, 1), 0);
 }
 
+// A report line without a sound of its own, or with a WAV, comes to a channel that still holds an
+// older effect: the player hears nothing new, whether that effect still sounds or has ended.
+TEST(Mp3Test, AnEffectThatLoadsNothingBringsBackNoOlderSound) {
+    struct Case {
+        const char* name;
+        bool ended;  // the older effect played to its end
+        std::string sound;
+    } cases[] = {
+        {"no sound, older one sounding", false, ""},
+        {"no sound, older one ended", true, ""},
+        {"a WAV, older one sounding", false, "cue.wav"},
+        {"a missing file, older one ended", true, "missing.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp3Fixture f;
+        quicksound(f.g, f.sound("old.mp3"));
+        if (c.ended) f.fake.mp3.finish(1);
+        f.g.audio.soundchannel = 9;  // the next effect comes round to channel 1 again
+        if (c.sound == "cue.wav") f.sound(c.sound);
+        const std::string file = c.sound.empty() ? "" : f.folder.path() + "\\sounds\\" + c.sound;
+        f.fake.transcript.clear();
+
+        quicksound(f.g, file);
+
+        EXPECT_TRUE(f.fake.lines("mp3 play ").empty()) << f.fake.lines("mp3 play ").front();
+        EXPECT_EQ(f.fake.mp3.played.size(), 1u);
+    }
+}
+
 TEST(Mp3Test, ChannelNumbersAreRoundedToWholeNumbersWithinZeroToOneHundred) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -3,9 +3,11 @@
 // GM_UPDATE_GOLDEN=1 writes the transcript there instead; read the difference before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "audio/cues.h"
@@ -51,6 +53,53 @@ void writecontent(const TempFolder& f) {
     f.write("progress.ini", " 0 \r\n 7 \r\n");
 }
 
+std::vector<std::string> splitlines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (!text.empty() && text.back() != '\n') lines.back() += "   (no newline at the end)";
+    return lines;
+}
+
+// The first line where the two transcripts part, with a few lines around it from each; empty when
+// they are the same. Both whole transcripts would bury the one line that changed.
+std::string firstdifference(const std::string& heard, const std::string& recorded) {
+    if (heard == recorded) return {};
+    const auto a = splitlines(heard), b = splitlines(recorded);
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    constexpr size_t kContext = 4;
+    const size_t from = at > kContext ? at - kContext : 0;
+    std::ostringstream out;
+    out << "the transcripts part at line " << at + 1 << ":\n";
+    for (const auto& [name, lines] : {std::pair{"recorded", &b}, std::pair{"heard", &a}}) {
+        out << "  " << name << ":\n";
+        for (size_t i = from; i < std::min(lines->size(), at + kContext + 1); ++i) {
+            std::string line = (*lines)[i];
+            if (!line.empty() && line.back() == '\r') line.replace(line.size() - 1, 1, "\\r");
+            out << (i == at ? "  > " : "    ") << i + 1 << "  " << line << "\n";
+        }
+        if (at >= lines->size()) out << "  > " << at + 1 << "  (the transcript ends)\n";
+    }
+    return out.str();
+}
+
+// Compares what was heard with the recorded file, or writes it there under GM_UPDATE_GOLDEN.
+void expectgolden(const std::string& file, const std::vector<std::string>& heard) {
+    std::ostringstream text;
+    for (const auto& line : heard) text << line << "\n";
+    if (std::getenv("GM_UPDATE_GOLDEN")) {
+        std::ofstream(file, std::ios::binary) << text.str();
+        GTEST_SKIP() << "wrote " << file;
+    }
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file << " is missing; run with GM_UPDATE_GOLDEN=1 to record it";
+    std::stringstream golden;
+    golden << in.rdbuf();
+    const std::string difference = firstdifference(text.str(), golden.str());
+    EXPECT_TRUE(difference.empty()) << file << ": " << difference;
+}
+
 struct WholeGame : GameFixture {
     std::vector<std::string> heard;
     size_t seen = 0;
@@ -73,6 +122,10 @@ struct WholeGame : GameFixture {
             for (size_t at = line.find(root); at != std::string::npos; at = line.find(root)) {
                 line.replace(at, root.size(), "<game>");
             }
+            // The player hears the file, not which of the rotating effect channels played it: kept
+            // without the number, one more sound early in the game leaves every later line as it was.
+            static const std::regex kChannel("^mp3 play [0-9]+: ");
+            line = std::regex_replace(line, kChannel, "mp3 play: ", std::regex_constants::format_first_only);
             heard.push_back(line);
         }
     }
@@ -90,6 +143,29 @@ struct WholeGame : GameFixture {
         press("shift+enter", vk::enter, mod::shift);
     }
 };
+
+TEST(WholeGame, AFailureShowsTheFirstDifferingLineAmongItsNeighbours) {
+    const std::string ten = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n";
+    struct Case {
+        const char* name;
+        std::string heard;
+        std::vector<std::string> shown, hidden;  // in the report, and not
+    } cases[] = {
+        {"the same", ten, {}, {}},
+        {"line 7 changed", "1\n2\n3\n4\n5\n6\nseven\n8\n9\n10\n",
+         {"part at line 7", "    3  3\n", "  > 7  7\n", "  > 7  seven\n", "    10  10\n"}, {"  2\n"}},
+        {"heard ends early", "1\n2\n3\n", {"part at line 4", "  > 4  4\n", "  > 4  (the transcript ends)"}, {"  9\n"}},
+        {"no last newline", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", {"  > 10  10   (no newline at the end)"}, {}},
+        {"a carriage return", "1\r\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", {"  > 1  1\\r\n"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string report = firstdifference(c.heard, ten);
+        EXPECT_EQ(report.empty(), c.shown.empty()) << report;
+        for (const auto& s : c.shown) EXPECT_NE(report.find(s), std::string::npos) << s << " in\n" << report;
+        for (const auto& s : c.hidden) EXPECT_EQ(report.find(s), std::string::npos) << s << " in\n" << report;
+    }
+}
 
 TEST(WholeGame, PlaysFromTheWelcomeToDefeatAndBeyondAsRecorded) {
     WholeGame w;
@@ -111,17 +187,7 @@ TEST(WholeGame, PlaysFromTheWelcomeToDefeatAndBeyondAsRecorded) {
     w.press("z", 'Z');  // what is left
     w.press("x", 'X');
 
-    std::ostringstream text;
-    for (const auto& line : w.heard) text << line << "\n";
-    if (std::getenv("GM_UPDATE_GOLDEN")) {
-        std::ofstream(kGolden, std::ios::binary) << text.str();
-        GTEST_SKIP() << "wrote " << kGolden;
-    }
-    std::ifstream in(kGolden, std::ios::binary);
-    ASSERT_TRUE(in) << kGolden << " is missing; run with GM_UPDATE_GOLDEN=1 to record it";
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text.str(), golden.str());
+    expectgolden(kGolden, w.heard);
     EXPECT_EQ(w.g.bf.List1.size(), w.g.bf.List4.size());
 }
 
@@ -151,17 +217,7 @@ TEST(WholeGame, WithHintsInCaptionModeEachPlaceSaysWhereAndHowToGoOn) {
     w.press("f12", vk::f12);
     w.press("f12", vk::f12);
 
-    std::ostringstream text;
-    for (const auto& line : w.heard) text << line << "\n";
-    if (std::getenv("GM_UPDATE_GOLDEN")) {
-        std::ofstream(kGoldenHints, std::ios::binary) << text.str();
-        GTEST_SKIP() << "wrote " << kGoldenHints;
-    }
-    std::ifstream in(kGoldenHints, std::ios::binary);
-    ASSERT_TRUE(in) << kGoldenHints << " is missing; run with GM_UPDATE_GOLDEN=1 to record it";
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text.str(), golden.str());
+    expectgolden(kGoldenHints, w.heard);
 }
 
 }  // namespace
