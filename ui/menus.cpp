@@ -83,10 +83,7 @@ void savedgame(Game& g) {
         sayit(g, "Canceled.");
         return;
     }
-    if (saving)
-        savegame(g, path);
-    else
-        loadgame(g, path);
+    if (saving ? savegame(g, path) : loadgame(g, path)) closemenus(g);
 }
 
 void exitgame(Game& g) {
