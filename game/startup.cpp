@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kLog = "\\debuglog.txt";
 constexpr const char* kNoVoice = "The speech voice is not available.";
+constexpr const char* kNoSound = "Unable to initialise DirectSound8, please check drivers.";
 constexpr const char* kClosedFirst = "The game was closed before the speech voice answered.";
 constexpr int kVoicePollMs = 2;  // how often a voice that is coming up is asked again
 constexpr const char* kUnheard =
@@ -103,7 +104,10 @@ private:
         log("Found device " + std::to_string(g.shell.founddevice));
     }
     void opendevice() {
-        wavinit(g, g.shell.founddevice);  // reports its own failures in its own boxes
+        if (auto why = wavinit(g, g.shell.founddevice)) {
+            msgbox(g, kNoSound, "Fatal Error", true);
+            msgbox(g, *why);
+        }
         log("Device created");
     }
     // options.ini: hints and the volumes (those of an older volume.ini when it is not there yet).

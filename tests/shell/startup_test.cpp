@@ -284,6 +284,19 @@ TEST(Startup, TheFirstDeviceIsChosen) {
     }
 }
 
+// No output for the WAV slots: two boxes, held until the voice is there, and start-up goes on.
+TEST(Startup, AnOutputThatCannotBeOpenedIsHeardInTwoBoxes) {
+    ShellGame t;
+    t.fake.wav.device_names.clear();
+    form_load(t.g);
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: " + kTitle,
+                                                       "say: Unable to initialise DirectSound8, please check drivers.",
+                                                       "say: No sound output device could be opened.",
+                                                       "say: " + kWelcome}));
+    EXPECT_EQ(t.g.shell.boxes.size(), 0u);
+    EXPECT_FALSE(t.g.audio.dsound);
+}
+
 // Before the voice exists nothing can be heard, so an early failure is shown once speech is ready;
 // the later steps still run and log.
 TEST(Startup, EarlyFailuresAreHeardOnceSpeechIsReady) {
