@@ -133,8 +133,10 @@ void scanunits(Game& g, const ProblemReport& report) {
         g.p.canvas().set_picture_width(t.strip, 64 * (t.picturecount + 1));
 }
 
-void loadunits(Game& g) {
-    scanunits(g, [&g](const ContentProblem& p) { msgbox(g, p.error.message); });
+std::vector<std::string> loadunits(Game& g) {
+    std::vector<std::string> messages;
+    scanunits(g, [&messages](const ContentProblem& p) { messages.push_back(p.error.message); });
+    return messages;
 }
 
 }  // namespace gm

@@ -206,9 +206,12 @@ private:
     void nopoints() { g.bf.fluffypoints = g.bf.confusionpoints = g.bf.angerpoints = 0; }
     void newgame() {
         log("Loading units.");
-        startusout(g);
+        showall(startusout(g));
     }
-    void listmissions() { loadmissions(g); }
+    void listmissions() { showall(loadmissions(g)); }
+    void showall(const std::vector<std::string>& problems) {
+        for (const std::string& p : problems) msgbox(g, p);
+    }
     // The interface cues are decoded while the game first waits, so that no key waits for its cue's
     // decoding (the report's cue sounds before "Battle report" is said); unit loads keep them.
     void decodecues() {
