@@ -289,10 +289,9 @@ TEST(Startup, AnOutputThatCannotBeOpenedIsHeardInTwoBoxes) {
     ShellGame t;
     t.fake.wav.device_names.clear();
     form_load(t.g);
-    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: " + kTitle,
-                                                       "say: Unable to initialise DirectSound8, please check drivers.",
-                                                       "say: No sound output device could be opened.",
-                                                       "say: " + kWelcome}));
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{
+                                 "title: " + kTitle, "say: Unable to initialise DirectSound8, please check drivers.",
+                                 "say: No sound output device could be opened.", "say: " + kWelcome}));
     EXPECT_EQ(t.g.shell.boxes.size(), 0u);
     EXPECT_FALSE(t.g.audio.dsound);
 }

@@ -128,7 +128,7 @@ TEST(FileChooser, TheMainMenuSavesToTheChosenFileOrSaysCanceled) {
         std::vector<Press> chooser;
         const char* spoken;
         bool written;
-        int menuafter;  // only a save that was written closes the menu
+        int menuafter;         // only a save that was written closes the menu
         bool blocked = false;  // a folder of the chosen name stands where the file would go
     };
     const Case cases[] = {

@@ -190,9 +190,9 @@ TEST(MenuGraph, ANewGameShowsTheUnitFilesProblemsBeforeItBegins) {
     t.folder.write("Units/a/unit.txt", "");
     t.folder.write("Units/b/unit.txt", "name=Broken\r\nhealth=lots\r\n");
     t.g.menu.currentmenu = menu::difficulty;
-    EXPECT_THAT(t.keys({{vk::enter}}),
-                ElementsAre("Health error while loading the character a.",
-                            "Unknown error while loading the character Broken.", "The game has begun.  Place your troops."));
+    EXPECT_THAT(t.keys({{vk::enter}}), ElementsAre("Health error while loading the character a.",
+                                                   "Unknown error while loading the character Broken.",
+                                                   "The game has begun.  Place your troops."));
     EXPECT_TRUE(t.g.shell.boxes.empty());
 }
 
