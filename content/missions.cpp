@@ -8,7 +8,6 @@
 #include "content/unitfile.h"
 #include "content/words.h"
 #include "shell/game.h"
-#include "shell/shell.h"
 
 namespace gm {
 

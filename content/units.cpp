@@ -6,7 +6,6 @@
 #include "content/words.h"
 #include "shell/game.h"
 #include "shell/guard.h"
-#include "shell/shell.h"
 
 namespace gm {
 
