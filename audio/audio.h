@@ -38,9 +38,12 @@ void timer1(Game& g);
 // both as they are.
 bool loadvolumes(Game& g);
 void applyvolumes(Game& g);
-// A step of one volume, given to the sound and spoken; the caller keeps it.
-void changevolume(Game& g, bool music, int step);
-void wavinit(Game& g, int device);
+// A step of one volume, given to the sound; the sentence that tells the new volume comes back for the
+// caller to say, and the caller keeps the value.
+std::string changevolume(Game& g, bool music, int step);
+// Opens the WAV slots' output; when it cannot be opened, the output's reason comes back (perhaps empty)
+// and the caller tells the player.
+std::optional<std::string> wavinit(Game& g, int device);
 void playwav(Game& g, const std::string& file);
 void wavload(Game& g, int slot, const std::string& file);
 void wavplay(Game& g, int slot, int mode);

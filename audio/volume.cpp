@@ -54,11 +54,11 @@ void applyvolumes(Game& g) {
     });
 }
 
-void changevolume(Game& g, bool music, int step) {
+std::string changevolume(Game& g, bool music, int step) {
     int& v = music ? g.audio.musicvolume : g.audio.effectsvolume;
     v = std::clamp(v + step, 0, 100);
     applyvolumes(g);
-    sayit(g, std::string(music ? "Music" : "Effects") + " volume " + std::to_string(v) + " percent.");
+    return std::string(music ? "Music" : "Effects") + " volume " + std::to_string(v) + " percent.";
 }
 
 }  // namespace gm

@@ -29,12 +29,11 @@ int choose_slot(Game& g, const std::string& file) {
 
 }  // namespace
 
-void wavinit(Game& g, int device) {
+std::optional<std::string> wavinit(Game& g, int device) {
     std::string error;
     g.audio.dsound = g.p.sounds().open_device(device, error);
-    if (g.audio.dsound) return;
-    msgbox(g, "Unable to initialise DirectSound8, please check drivers.", "Fatal Error", true);
-    msgbox(g, error);
+    if (g.audio.dsound) return std::nullopt;
+    return error;
 }
 
 void playwav(Game& g, const std::string& file) {

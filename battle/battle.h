@@ -71,8 +71,9 @@ struct Preset {
 extern const Preset kPresets[10];  // difficulty menu items 1..10
 
 // Sets up a new game before its difficulty is applied: an empty field, the cursor home, the default
-// map or the selected mission, a fresh report file and the unit types read again.
-void startusout(Game& g);
+// map or the selected mission, a fresh report file and the unit types read again. The messages of the
+// unit files' problems come back, in order, for the caller to show.
+[[nodiscard]] std::vector<std::string> startusout(Game& g);
 // Lays mission m of the list on the field (its map, its music), as a new game on it begins.
 void loadmission(Game& g, int m);
 void applypreset(Game& g, int item);  // item 1..10

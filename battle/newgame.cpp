@@ -95,7 +95,8 @@ void loadmission(Game& g, int m) {
     drawscreen(g);
 }
 
-void startusout(Game& g) {
+std::vector<std::string> startusout(Game& g) {
+    std::vector<std::string> problems;
     guarded([&] { emptybattlefield(g.bf); });
     guarded([&] {
         g.cursor.cursorpath = 1;
@@ -116,8 +117,9 @@ void startusout(Game& g) {
     });
     guarded([&] {
         g.units.unitcount = 0;
-        loadunits(g);
+        problems = loadunits(g);
     });
+    return problems;
 }
 
 void applypreset(Game& g, int item) {

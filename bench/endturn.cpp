@@ -114,7 +114,7 @@ void BM_EndTurnShippedUnits(benchmark::State& state) {
     FakePlatform fake(folder.path());
     auto game = std::make_unique<Game>(fake);
     Game& g = *game;
-    startusout(g);
+    (void)startusout(g);
     std::vector<int> friends, enemies;
     for (int t = 1; t <= g.units.unitcount; ++t) {
         if (g.units.unittypes[t].side != side::enemy) friends.push_back(t);

@@ -82,7 +82,7 @@ void load_of(benchmark::State& state, Content& content) {
     for (auto _ : state) {
         auto start = Clock::now();
         g->units.unitcount = 0;
-        gm::loadunits(*g);
+        (void)gm::loadunits(*g);
         loading += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (g->units.unitcount != 555) state.SkipWithError("not every generated unit loaded");
@@ -114,7 +114,7 @@ int once(const std::string& what, const std::string& folder) {
         getrusage(RUSAGE_SELF, &before);
         auto start = Clock::now();
         g->units.unitcount = 0;
-        gm::loadunits(*g);
+        (void)gm::loadunits(*g);
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         getrusage(RUSAGE_SELF, &after);
         std::fprintf(stderr, "page faults while loading: %ld\n", after.ru_minflt - before.ru_minflt);

@@ -21,8 +21,8 @@
 
 #include "game/whole.h"
 #include "platform/fake/fake.h"
+#include "platform/fake/fake_speechd.h"
 #include "platform/speechd/speechd_voice.h"
-#include "tests/sdlplatform/fake_speechd.h"
 
 namespace {
 // When a write to a socket last ended a text's body: the voice's text has then left the process.

@@ -89,8 +89,10 @@ struct MissionList {
     int selectedmission = 0;                         // 0 is the built-in default map
 };
 
-void loadunits(Game& g);
+// The unit types and the missions read anew. Each gives back the message of every problem it met, in
+// the order met, exactly as the player is to hear them: content only reads, the caller shows them.
+[[nodiscard]] std::vector<std::string> loadunits(Game& g);
 int valueof(const UnitType& u);
-void loadmissions(Game& g);
+[[nodiscard]] std::vector<std::string> loadmissions(Game& g);
 
 }  // namespace gm

@@ -29,7 +29,7 @@ void clearmissionground(Ground& bf);
 std::optional<ContentError> laymissionlines(const std::vector<std::string>& lines, Ground& bf);
 
 // The whole scan of "\Missions\" into g.missions, each problem handed to `report` in scan order
-// (loadmissions shows each in a message box). A mission that would not fit the tables is refused.
+// (loadmissions gives back their messages). A mission that would not fit the tables is refused.
 void scanmissions(Game& g, const ProblemReport& report);
 
 }  // namespace gm

@@ -8,7 +8,6 @@
 #include "content/unitfile.h"
 #include "content/words.h"
 #include "shell/game.h"
-#include "shell/shell.h"
 
 namespace gm {
 
@@ -87,8 +86,10 @@ void scanmissions(Game& g, const ProblemReport& report) {
     }
 }
 
-void loadmissions(Game& g) {
-    scanmissions(g, [&g](const ContentProblem& p) { msgbox(g, p.error.message); });
+std::vector<std::string> loadmissions(Game& g) {
+    std::vector<std::string> messages;
+    scanmissions(g, [&messages](const ContentProblem& p) { messages.push_back(p.error.message); });
+    return messages;
 }
 
 }  // namespace gm

@@ -34,7 +34,7 @@ void countsounds(const std::vector<std::string>& filenames, UnitType& u);
 std::optional<std::string> findname(const std::vector<std::string>& filenames, const std::string& wanted);
 
 // The whole scan of "\Units\" into g.units, each problem handed to `report` in scan order (loadunits
-// shows each in a message box). The picture strip is started afresh.
+// gives back their messages). The picture strip is started afresh.
 void scanunits(Game& g, const ProblemReport& report);
 
 }  // namespace gm

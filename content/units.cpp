@@ -6,7 +6,6 @@
 #include "content/words.h"
 #include "shell/game.h"
 #include "shell/guard.h"
-#include "shell/shell.h"
 
 namespace gm {
 
@@ -133,8 +132,10 @@ void scanunits(Game& g, const ProblemReport& report) {
         g.p.canvas().set_picture_width(t.strip, 64 * (t.picturecount + 1));
 }
 
-void loadunits(Game& g) {
-    scanunits(g, [&g](const ContentProblem& p) { msgbox(g, p.error.message); });
+std::vector<std::string> loadunits(Game& g) {
+    std::vector<std::string> messages;
+    scanunits(g, [&messages](const ContentProblem& p) { messages.push_back(p.error.message); });
+    return messages;
 }
 
 }  // namespace gm

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kLog = "\\debuglog.txt";
 constexpr const char* kNoVoice = "The speech voice is not available.";
+constexpr const char* kNoSound = "Unable to initialise DirectSound8, please check drivers.";
 constexpr const char* kClosedFirst = "The game was closed before the speech voice answered.";
 constexpr int kVoicePollMs = 2;  // how often a voice that is coming up is asked again
 constexpr const char* kUnheard =
@@ -103,7 +104,10 @@ private:
         log("Found device " + std::to_string(g.shell.founddevice));
     }
     void opendevice() {
-        wavinit(g, g.shell.founddevice);  // reports its own failures in its own boxes
+        if (auto why = wavinit(g, g.shell.founddevice)) {
+            msgbox(g, kNoSound, "Fatal Error", true);
+            msgbox(g, *why);
+        }
         log("Device created");
     }
     // options.ini: hints and the volumes (those of an older volume.ini when it is not there yet).
@@ -202,9 +206,12 @@ private:
     void nopoints() { g.bf.fluffypoints = g.bf.confusionpoints = g.bf.angerpoints = 0; }
     void newgame() {
         log("Loading units.");
-        startusout(g);
+        showall(startusout(g));
     }
-    void listmissions() { loadmissions(g); }
+    void listmissions() { showall(loadmissions(g)); }
+    void showall(const std::vector<std::string>& problems) {
+        for (const std::string& p : problems) msgbox(g, p);
+    }
     // The interface cues are decoded while the game first waits, so that no key waits for its cue's
     // decoding (the report's cue sounds before "Battle report" is said); unit loads keep them.
     void decodecues() {

@@ -10,17 +10,10 @@
 #include "shell/game.h"
 #include "shell/screen.h"
 #include "shell/shell.h"
-#include "ui/ui.h"
 
 namespace gm {
 
 namespace {
-
-void closemenu(Game& g) {
-    g.menu.currentmenu = 0;
-    g.menu.menuchoice = 0;
-    g.menu.returnmenu = 0;
-}
 
 constexpr const char* kTemporary = ".saving";
 constexpr int kTemporaryNames = 100;  // ".saving", then ".saving1" to ".saving99"
@@ -90,7 +83,7 @@ bool istemporarysave(const std::string& name) {
     return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void savegame(Game& g, const std::string& tempm) {
+bool savegame(Game& g, const std::string& tempm) {
     bool saved = false;
     try {
         auto lines = savelines(g);
@@ -100,13 +93,13 @@ void savegame(Game& g, const std::string& tempm) {
     }
     if (!saved) {
         sayit(g, "Error while saving game.");
-        return;
+        return false;
     }
     sayit(g, "Game saved.");
-    closemenu(g);
+    return true;
 }
 
-void loadgame(Game& g, const std::string& tempm) {
+bool loadgame(Game& g, const std::string& tempm) {
     std::optional<std::vector<std::string>> lines;
     try {
         Files::Oversize over;
@@ -116,17 +109,17 @@ void loadgame(Game& g, const std::string& tempm) {
     }
     if (lines && !lines->empty() && refusedversion(lines->front())) {
         msgbox(g, "This file does not appear to be compatible with the current game version.");
-        return;
+        return false;
     }
     auto saved = lines ? checked(*lines) : nullptr;
     if (!saved) {
         sayit(g, "Error while loading saved game.");
-        return;
+        return false;
     }
     takesave(g, *saved);
     sayit(g, "Game loaded.");
     drawscreen(g);
-    closemenu(g);
+    return true;
 }
 
 }  // namespace gm

@@ -7,8 +7,10 @@ namespace gm {
 
 struct Game;
 
-void savegame(Game& g, const std::string& tempm);
-void loadgame(Game& g, const std::string& tempm);
+// Each says how it went and tells whether the game was saved or loaded: the menus that asked for it
+// close only then, which is their own business (ui/).
+bool savegame(Game& g, const std::string& tempm);
+bool loadgame(Game& g, const std::string& tempm);
 
 // A save is written to "<name>.saving" beside its file and then takes the file's place; one cut off by
 // a crash leaves that name behind (earlier versions also used "<name>.saving1" to "<name>.saving99").

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     gm::FakePlatform fake(argv[1]);
     auto game = std::make_unique<gm::Game>(fake);
     gm::Game& g = *game;
-    gm::startusout(g);  // the default map and the folder's unit types, as a new game has them
+    (void)gm::startusout(g);  // the default map and the folder's unit types, as a new game has them
     std::vector<int> friends, enemies;
     for (int t = 1; t <= g.units.unitcount; ++t) {
         if (g.units.unittypes[t].side != gm::side::enemy) friends.push_back(t);

@@ -83,10 +83,7 @@ void savedgame(Game& g) {
         sayit(g, "Canceled.");
         return;
     }
-    if (saving)
-        savegame(g, path);
-    else
-        loadgame(g, path);
+    if (saving ? savegame(g, path) : loadgame(g, path)) closemenus(g);
 }
 
 void exitgame(Game& g) {
@@ -149,7 +146,9 @@ constexpr int kDifficultyItems = 11;
 void begingame(Game& g, int item) {
     closemenus(g);
     // Each step on its own: a new battlefield that fails half-way still gets its preset and the announcement.
-    quietly([&] { startusout(g); });
+    quietly([&] {
+        for (const std::string& problem : startusout(g)) msgbox(g, problem);
+    });
     quietly([&] { applypreset(g, item); });
     sayit(g, "The game has begun.  Place your troops.");
     sayhintnewgame(g);

@@ -283,7 +283,7 @@ bool saveoptions(Game& g) {
 }
 
 void stepvolume(Game& g, bool music, int step) {
-    changevolume(g, music, step);
+    sayit(g, changevolume(g, music, step));
     quietly([&] { saveoptions(g); });  // a file that cannot be written changes nothing here
 }
 

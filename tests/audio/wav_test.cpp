@@ -111,14 +111,17 @@ TEST(WavTest, PlayModesAndSlotsOutsideTheTableAreQuiet) {
     EXPECT_EQ(f.played().size(), 1u);
 }
 
-TEST(WavTest, AFailedDeviceIsReportedInTwoSpokenBoxesAndStartUpGoesOn) {
+// The output's reason comes back for start-up's boxes (tests/shell/startup_test.cpp); audio says nothing.
+TEST(WavTest, AFailedDeviceGivesItsReasonBack) {
     test::GameFixture f;
     f.give_voice();
     f.fake.wav.device_names.clear();
-    wavinit(f.g, 0);
-    EXPECT_EQ(f.spoken(), (std::vector<std::string>{"Unable to initialise DirectSound8, please check drivers.",
-                                                    "No sound output device could be opened."}));
+    EXPECT_EQ(wavinit(f.g, 0), std::optional<std::string>("No sound output device could be opened."));
+    EXPECT_TRUE(f.spoken().empty());
     EXPECT_FALSE(f.g.audio.dsound);
+    f.fake.wav.device_names = {"one"};
+    EXPECT_EQ(wavinit(f.g, 1), std::nullopt);
+    EXPECT_TRUE(f.g.audio.dsound);
 }
 
 TEST(WavTest, WithoutADeviceEveryWavIsSilent) {

@@ -61,9 +61,9 @@ TEST_F(Loaders, FaultyFilesAreEachReportedAndTheScanGoesOn) {
                                          "e\r\n");  // Windows-1252
     g.units.unittypes[1].picture = 5;               // what an earlier load left in the slot
     g.units.unitcount = 0;
-    loadunits(g);
-    EXPECT_EQ(spoken(), (std::vector<std::string>{"Health error while loading the character a.",
-                                                  "Unknown error while loading the character Broken."}));
+    EXPECT_EQ(loadunits(g), (std::vector<std::string>{"Health error while loading the character a.",
+                                                      "Unknown error while loading the character Broken."}));
+    EXPECT_TRUE(spoken().empty()) << "the caller shows them";
     ASSERT_EQ(g.units.unitcount, 2);
     const UnitType& k = g.units.unittypes[1];
     EXPECT_EQ(k.name, "Knight");
@@ -197,7 +197,7 @@ TEST_F(Loaders, SoundCountsEqualTheFileByFileRule) {
     folder.write("Units/u/unit.txt", unit("Choir"));
     for (const char* n : names) folder.write(std::string("Units/u/") + n, "");
     std::filesystem::create_directories(folder.path() + "/Units/u/move9.mp3");  // a folder, not a sound
-    loadunits(g);
+    EXPECT_EQ(loadunits(g), std::vector<std::string>{});
     ASSERT_EQ(g.units.unitcount, 1);
     const UnitType& u = g.units.unittypes[1];
 
@@ -232,13 +232,12 @@ TEST_F(Loaders, PicturesFillTheStripSlotBySlot) {
     for (int game = 0; game < 2; ++game) {  // a second load pastes into the same slots again
         fake.transcript.clear();
         g.units.unitcount = 0;
-        loadunits(g);
+        EXPECT_EQ(loadunits(g), std::vector<std::string>{"Unknown error while loading the character Smudge."});
         ASSERT_EQ(g.units.unitcount, 4);
         EXPECT_EQ(g.units.unittypes[1].picture, 0);
         EXPECT_EQ(g.units.unittypes[2].picture, -1);
         EXPECT_EQ(g.units.unittypes[3].picture, 1);
         EXPECT_EQ(g.units.unittypes[4].picture, 2);  // kept, its slot blank
-        EXPECT_EQ(spoken(), std::vector<std::string>{"Unknown error while loading the character Smudge."});
         const auto& strip = fake.canv.pictures.at(g.units.strip);
         EXPECT_EQ(strip.w, 192);
         EXPECT_EQ(strip.h, 64);
@@ -253,8 +252,7 @@ TEST_F(Loaders, PicturesFillTheStripSlotBySlot) {
 }
 
 TEST_F(Loaders, MissingUnitsFolderAndFoldersBeyondTheTable) {
-    loadunits(g);
-    EXPECT_EQ(spoken(), std::vector<std::string>{"Unknown error while loading the character Units."});
+    EXPECT_EQ(loadunits(g), std::vector<std::string>{"Unknown error while loading the character Units."});
     EXPECT_EQ(g.units.unitcount, 0);
 
     for (int i = 0; i <= kMaxUnits + 1; ++i) {
@@ -282,9 +280,9 @@ TEST_F(Loaders, MissionListRefusesMissionsThatDoNotFit) {
     folder.write("Missions/f/mission.txt", "name=Shallow\r\n1=Lane\r\n1 spots=0\r\n");
     folder.write("Missions/g/mission.txt", "name=Edge\r\n1=Lane\r\n1 spots=5\r\n[151,1]f=3\r\n");
     folder.write("Missions/h/mission.txt", "name=Rich\r\n1=Lane\r\n1 spots=5\r\n[1,1]f=3e9\r\n");
-    loadmissions(g);
-    EXPECT_EQ(spoken(), (std::vector<std::string>{"Unknown error while loading the mission Sprawl.",
-                                                  "Unknown error while loading the mission Deep."}));
+    EXPECT_EQ(loadmissions(g), (std::vector<std::string>{"Unknown error while loading the mission Sprawl.",
+                                                         "Unknown error while loading the mission Deep."}));
+    EXPECT_TRUE(spoken().empty()) << "the caller shows them";
     ASSERT_EQ(g.missions.missioncount, 5);
     EXPECT_EQ(g.missions.missions[3].missionname, "Shallow");
     EXPECT_EQ(g.missions.missions[4].missionname, "Edge");
@@ -354,7 +352,7 @@ TEST_F(Loaders, NewGameOnTheDefaultMapStartsEmpty) {
     g.cursor.cursorpath = 3, g.cursor.cursorspot = 4;
     g.units.unitcount = 9;
 
-    startusout(g);
+    EXPECT_EQ(startusout(g), std::vector<std::string>{});
     EXPECT_EQ(bf.pathcount, 4);
     EXPECT_EQ(bf.maxspots, 10);
     const char* names[] = {"North", "East", "South", "West"};
@@ -387,11 +385,12 @@ TEST_F(Loaders, NewGameOnASixPathMission) {
                  "1 spots=8\r\n2 spots=14\r\n3 spots=9\r\n4 spots=10\r\n5 SPOTS=3\r\n6 spots=12\r\n"
                  "[14,2]f=6\r\n[1,6]C=2.9\r\n[3,5]a=-1.5\r\n[2,1]x=7\r\n");
     folder.write("Missions/six/music.mp3", "");
-    loadmissions(g);
+    EXPECT_EQ(loadmissions(g), std::vector<std::string>{});
     ASSERT_EQ(g.missions.missioncount, 1);
     g.missions.selectedmission = 1;
     fake.transcript.clear();
-    startusout(g);
+    // This folder has missions only: the unit scan's one problem comes back.
+    EXPECT_EQ(startusout(g), std::vector<std::string>{"Unknown error while loading the character Units."});
     Battlefield& bf = g.bf;
     EXPECT_EQ(bf.pathcount, 6);
     EXPECT_EQ(bf.maxspots, 14);
@@ -414,7 +413,7 @@ TEST_F(Loaders, MissionMusicOnlyWhenLaidToTheEnd) {
     folder.write("Missions/a/mission.txt", "name=Quiet\r\n1=Lane\r\n1 spots=5\r\n");
     folder.write("Missions/b/mission.txt", "name=Cut short\r\n1=Lane\r\n1 spots=6\r\n[2,1]f\r\n2=Never\r\n");
     folder.write("Missions/b/music.mp3", "");
-    loadmissions(g);
+    EXPECT_EQ(loadmissions(g), std::vector<std::string>{});
     ASSERT_EQ(g.missions.missioncount, 2);
     for (int m = 1; m <= 2; ++m) {
         fake.transcript.clear();

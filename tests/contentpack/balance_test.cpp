@@ -19,7 +19,7 @@ struct Balance : ::testing::Test, test::GameFixture {
 
     void newgame(int preset) {
         g.missions.selectedmission = 0;  // the default map
-        startusout(g);
+        EXPECT_EQ(startusout(g), std::vector<std::string>{});
         applypreset(g, preset);
     }
     int type(const std::string& name) {

@@ -19,21 +19,23 @@ namespace fs = std::filesystem;
 struct ShippedPack : ::testing::Test, test::GameFixture {
     ShippedPack() {
         test::copypack(folder.path());
-        give_voice();  // message boxes speak, so a box shown during loading is heard in the transcript
+        give_voice();  // should a loader ever speak for itself, it is heard in the transcript
     }
-    void load() {
+    // The messages the loaders give back, the units' first.
+    std::vector<std::string> load() {
         g.units.unitcount = 0;
-        loadunits(g);
-        loadmissions(g);
+        std::vector<std::string> problems = loadunits(g);
+        for (std::string& m : loadmissions(g)) problems.push_back(std::move(m));
+        return problems;
     }
     void startusout_on(int mission) {
         g.missions.selectedmission = mission;
-        startusout(g);
+        EXPECT_EQ(startusout(g), std::vector<std::string>{});
     }
 };
 
 TEST_F(ShippedPack, LoadsEveryFolderWithoutAMessage) {
-    load();
+    EXPECT_EQ(load(), std::vector<std::string>{});
     EXPECT_EQ(spoken(), std::vector<std::string>{});
     EXPECT_EQ(g.units.unitcount, test::foldersholding(folder.path() + "/Units", "unit.txt"));
     EXPECT_EQ(g.missions.missioncount, test::foldersholding(folder.path() + "/Missions", "mission.txt"));
@@ -42,11 +44,10 @@ TEST_F(ShippedPack, LoadsEveryFolderWithoutAMessage) {
 }
 
 // The same load over the pack with one faulty unit added is heard: the quiet load above is no accident
-// of a silent message box.
+// of a list that stays empty.
 TEST_F(ShippedPack, AFaultyUnitAddedToThePackIsHeard) {
     folder.write("Units/ZZBroken/unit.txt", "name=Broken\r\nhealth=3\r\n");
-    load();
-    EXPECT_EQ(spoken(), std::vector<std::string>{"Health error while loading the character Broken."});
+    EXPECT_EQ(load(), std::vector<std::string>{"Health error while loading the character Broken."});
 }
 
 TEST_F(ShippedPack, EveryTypeHasItsSoundsPhrasesAndPicture) {

@@ -56,7 +56,6 @@ struct Table {
     Table() {
         std::string error;
         g.speech.sapivoice = fake.create_voice(error);
-        g.menu.currentmenu = 1;
     }
     std::string path(const std::string& name) const { return folder.path() + "/" + name; }
     std::string said() const {
@@ -277,20 +276,16 @@ TEST(SavedGame, RoundTripCarriesEveryValueOfTheLayout) {
         Table from, to;
         ingame(from.g, c);
         std::string file = from.path("game one");
-        savegame(from.g, file);
+        EXPECT_TRUE(savegame(from.g, file));
         EXPECT_EQ(from.said(), kSaved);
-        EXPECT_EQ(from.g.menu.currentmenu, 0);
 
         othergame(to.g, c.selected);
-        loadgame(to.g, file);
+        EXPECT_TRUE(loadgame(to.g, file));
         EXPECT_EQ(to.said(), kLoaded);
         EXPECT_TRUE(to.g.screen.whole);  // the loaded battlefield is to be drawn
         EXPECT_EQ(carried(to.g), carried(from.g));
         EXPECT_EQ(to.g.bf.List5, from.g.bf.List5);
         EXPECT_EQ(to.g.bf.List6, from.g.bf.List6);
-        EXPECT_EQ(to.g.menu.currentmenu, 0);
-        EXPECT_EQ(to.g.menu.menuchoice, 0);
-        EXPECT_EQ(to.g.menu.returnmenu, 0);
         // What the file does not carry stays from the unit scan; the cursor stays on the map.
         EXPECT_EQ(to.g.units.unittypes[2].minrange, 2);
         EXPECT_EQ(to.g.units.unittypes[2].attackphrases.items[0].text, "$n bites $t");
@@ -427,11 +422,10 @@ TEST(SavedGame, EarlierVersionsAreRefusedWithTheirBoxAndChangeNothing) {
         auto lines = fixture;
         lines[0] = old;
         writefile(t.path("old"), lines);
-        loadgame(t.g, t.path("old"));
+        EXPECT_FALSE(loadgame(t.g, t.path("old")));
         EXPECT_TRUE(t.heard(kIncompatible));
         EXPECT_FALSE(t.heard(kLoaded));
         EXPECT_EQ(t.state(), before);
-        EXPECT_EQ(t.g.menu.currentmenu, 1);
 
         savegame(t.g, t.path("old"));
         EXPECT_EQ(t.said(), kSaved);
@@ -449,16 +443,14 @@ TEST(SavedGame, FirstLineOtherThanARefusedVersionIsReadWithTheLayout) {
     EXPECT_EQ(t.g.bf.pathname[2], "Lower");
 }
 
-// Every way a file can fail leaves the game in progress exactly as it was and the menu open.
+// Every way a file can fail leaves the game in progress exactly as it was, and the load reports it failed.
 void expectrefused(Table& t, const std::vector<std::string>& file, const std::string& what) {
     SCOPED_TRACE(what);
     auto before = t.state();
-    auto menu = t.g.menu.currentmenu;
     writefile(t.path("damaged"), file);
-    loadgame(t.g, t.path("damaged"));
+    EXPECT_FALSE(loadgame(t.g, t.path("damaged")));
     EXPECT_EQ(t.said(), kLoadError);
     EXPECT_EQ(t.state(), before);
-    EXPECT_EQ(t.g.menu.currentmenu, menu);
 }
 
 TEST(SavedGame, FileCutShortAfterAnyLineChangesNothing) {
@@ -761,9 +753,8 @@ TEST(SavedGame, FailedSaveSaysSoAndASaveAfterItWorks) {
     t.folder.write("afile", "not a folder");
     for (const char* bad : {"afile/game", "no such folder/game"}) {
         SCOPED_TRACE(bad);
-        savegame(t.g, t.path(bad));
+        EXPECT_FALSE(savegame(t.g, t.path(bad)));
         EXPECT_EQ(t.said(), kSaveError);
-        EXPECT_EQ(t.g.menu.currentmenu, 1);
     }
     EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), std::vector<std::string>{"afile"});
     savegame(t.g, t.path("game"));
@@ -780,9 +771,8 @@ TEST(SavedGame, FailedSaveLeavesTheEarlierFileWholeAndNoTemporaryFile) {
         t.folder.write("game.saving", "0.8 beta\r\nFord\r\n");  // a save cut off by a crash
         t.fake.flaky.fail_write = !rename_fails;
         t.fake.flaky.fail_rename = rename_fails;
-        savegame(t.g, t.path("game"));
+        EXPECT_FALSE(savegame(t.g, t.path("game")));
         EXPECT_EQ(t.said(), kSaveError);
-        EXPECT_EQ(t.g.menu.currentmenu, 1);
         EXPECT_EQ(t.folder.read("game"), "an earlier save\r\n");
         EXPECT_EQ(*t.fake.fs.list_files(t.folder.path()), std::vector<std::string>{"game"});
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/fake/fake.h"
-#include "tests/sdlplatform/fake_speechd.h"
+#include "platform/fake/fake_speechd.h"
 
 namespace gm {
 namespace {

@@ -266,7 +266,7 @@ TEST(Startup, TheCuesAreDecodedWhileTheGameWaitsAndKeptByANewGame) {
     std::vector<std::string> cues;
     for (const char* c : cue::all_sounds_folder_files) cues.push_back(t.folder.path() + c);
     EXPECT_EQ(m.decoded_ahead, cues);
-    startusout(t.g);
+    EXPECT_EQ(startusout(t.g), std::vector<std::string>{});
     EXPECT_EQ(m.forgotten.size(), 2u);
     EXPECT_EQ(m.forgotten.back(), t.folder.path() + "\\Units\\");
 }
@@ -284,6 +284,32 @@ TEST(Startup, TheFirstDeviceIsChosen) {
         EXPECT_NE(t.folder.read("debuglog.txt").find("\r\nFound device " + std::to_string(c.found) + "\r\n"),
                   std::string::npos);
     }
+}
+
+// No output for the WAV slots: two boxes, held until the voice is there, and start-up goes on.
+TEST(Startup, AnOutputThatCannotBeOpenedIsHeardInTwoBoxes) {
+    ShellGame t;
+    t.fake.wav.device_names.clear();
+    form_load(t.g);
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{
+                                 "title: " + kTitle, "say: Unable to initialise DirectSound8, please check drivers.",
+                                 "say: No sound output device could be opened.", "say: " + kWelcome}));
+    EXPECT_EQ(t.g.shell.boxes.size(), 0u);
+    EXPECT_FALSE(t.g.audio.dsound);
+}
+
+// The content's problems come after the welcome, each in its box: the unit files', then the missions'.
+TEST(Startup, TheContentsProblemsAreHeardAfterTheWelcomeUnitsFirst) {
+    ShellGame t;
+    t.folder.write("Missions/a/mission.txt", "name=Sprawl\r\n36=Far\r\n");
+    t.folder.write("Units/a/unit.txt", "");
+    t.folder.write("Units/b/unit.txt", "name=Broken\r\nhealth=lots\r\n");
+    form_load(t.g);
+    EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: " + kTitle, "say: " + kWelcome,
+                                                       "say: Health error while loading the character a.",
+                                                       "say: Unknown error while loading the character Broken.",
+                                                       "say: Unknown error while loading the mission Sprawl."}));
+    EXPECT_TRUE(t.g.shell.boxes.empty());
 }
 
 // Before the voice exists nothing can be heard, so an early failure is shown once speech is ready;
@@ -323,7 +349,7 @@ TEST(Startup, AnInstalledGameWritesOnlyInThePlayersFolder) {
 
     form_load(g);
     speechkey(g, vk::tab, 0);
-    startusout(g);
+    EXPECT_EQ(startusout(g), std::vector<std::string>{});
 
     auto log = fake.fs.read_lines(player + "/debuglog.txt");
     ASSERT_TRUE(log && log->size() > 2);

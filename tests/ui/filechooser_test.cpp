@@ -128,13 +128,18 @@ TEST(FileChooser, TheMainMenuSavesToTheChosenFileOrSaysCanceled) {
         std::vector<Press> chooser;
         const char* spoken;
         bool written;
+        int menuafter;         // only a save that was written closes the menu
+        bool blocked = false;  // a folder of the chosen name stands where the file would go
     };
     const Case cases[] = {
-        {{{'M'}, {'E'}, {vk::enter}}, "Game saved.", true},
-        {{{vk::escape}}, "Canceled.", false},
+        {{{'M'}, {'E'}, {vk::enter}}, "Game saved.", true, menu::none},
+        {{{vk::escape}}, "Canceled.", false, menu::main},
+        {{{'M'}, {'E'}, {vk::enter}}, "Error while saving game.", true, menu::main, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoken);
         UiGame t;
+        if (c.blocked) std::filesystem::create_directories(t.folder.path() + "/saves/me");
         t.g.menu.currentmenu = menu::main;
         t.fake.ev.press(vk::down);
         t.fake.ev.press(vk::down);
@@ -143,6 +148,7 @@ TEST(FileChooser, TheMainMenuSavesToTheChosenFileOrSaysCanceled) {
         t.run();
         EXPECT_EQ(t.last_spoken(), c.spoken);
         EXPECT_EQ(std::filesystem::exists(t.folder.path() + "/saves/me"), c.written);
+        EXPECT_EQ(t.g.menu.currentmenu, c.menuafter);
     }
 }
 

@@ -183,6 +183,19 @@ TEST(MenuGraph, ChoosingADifficultyStartsTheGameWithItsPreset) {
     }
 }
 
+// The problems of the unit files a new game reads are each shown in a box, in the order of the folders,
+// before the game is announced.
+TEST(MenuGraph, ANewGameShowsTheUnitFilesProblemsBeforeItBegins) {
+    UiGame t;
+    t.folder.write("Units/a/unit.txt", "");
+    t.folder.write("Units/b/unit.txt", "name=Broken\r\nhealth=lots\r\n");
+    t.g.menu.currentmenu = menu::difficulty;
+    EXPECT_THAT(t.keys({{vk::enter}}), ElementsAre("Health error while loading the character a.",
+                                                   "Unknown error while loading the character Broken.",
+                                                   "The game has begun.  Place your troops."));
+    EXPECT_TRUE(t.g.shell.boxes.empty());
+}
+
 TEST(MenuGraph, ExitSaysGoodbyeAndEndsTheProgram) {
     UiGame t;
     t.g.menu.currentmenu = menu::main;
