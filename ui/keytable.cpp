@@ -2,7 +2,6 @@
 #include "ui/keytable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "audio/audio.h"
@@ -321,43 +320,6 @@ std::string placename(Place place) {
 }
 
 std::string helpline(const KeyEntry& k) { return std::string(k.name) + ": " + k.does + "."; }
-
-std::string keytablemarkdown() {
-    static const std::pair<Place, const char*> kPlaces[] = {
-        {Place::global,
-         "Everywhere (also in menus, the store, reports, the file chooser, message boxes, the help, the sound "
-         "gallery and the options, where their own keys come first)"},
-        {Place::battlefield, "Battlefield"},
-        {Place::mainmenu, "Main menu"},
-        {Place::missions, "Mission menu"},
-        {Place::difficulty, "Difficulty menu"},
-        {Place::store, "Store"},
-        {Place::report, "Battle report"},
-        {Place::totalreport, "Total battle report"},
-        {Place::chooser, "File chooser"},
-        {Place::msgbox, "Message box"},
-        {Place::help, "Help (F1)"},
-        {Place::gallery, "Sound gallery (F11)"},
-        {Place::options, "Options (F12)"},
-    };
-    std::string out;
-    for (const auto& [place, title] : kPlaces) {
-        out += std::string("#### ") + title + "\n\n| Key | What it does | Held down |\n|---|---|---|\n";
-        for (const KeyEntry& k : kKeys) {
-            if (k.place != place) continue;
-            std::string does = k.does;
-            if (k.except != Place::global) {
-                std::string where = placename(k.except);
-                where[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(where[0])));
-                where.pop_back();  // its full stop
-                does += " (not in the " + where + ")";
-            }
-            out += std::string("| ") + k.name + " | " + does + " | " + (k.repeats ? "repeats" : "acts once") + " |\n";
-        }
-        out += "\n";
-    }
-    return out;
-}
 
 void form_keydown(Game& g, const Event& key) {
     if (g.speech.sendingkeys == 1 || lonemodifier(key.keycode)) return;
