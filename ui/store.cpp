@@ -136,7 +136,7 @@ void storekey(Game& g, const Event& key) {
         sayit(g, "Return to game");
 }
 
-// Escape and Enter on "Return to game" close the store without buying, on the last item.
+// Escape, and Enter on "Return to game", close the store without buying.
 void leavestore(Game& g, const Event&) {
     g.menu.currentmenu = g.menu.returnmenu;
     g.menu.menuchoice = 0;
