@@ -13,7 +13,7 @@ namespace {
 
 struct Section {
     const char* file;   // in the source tree
-    const char* begin;  // the line before the list
+    const char* begin;  // what stands right before the list
     const char* end;    // what follows it
     std::string (*made)();
 };
