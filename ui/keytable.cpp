@@ -2,7 +2,6 @@
 #include "ui/keytable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "audio/audio.h"
@@ -83,75 +82,75 @@ const KeyEntry kKeys[] = {
     {P::battlefield, vk::escape, any, "Escape", "open the main menu", once,
      [](Game& g, const Event&) { openmainmenu(g); }},
 
-    {P::mainmenu, vk::up, 0, "Up arrow", "the previous item", again, menukey},
-    {P::mainmenu, vk::down, 0, "Down arrow", "the next item", again, menukey},
-    {P::mainmenu, vk::left, 0, "Left arrow", "the previous item", again, menukey},
-    {P::mainmenu, vk::right, 0, "Right arrow", "the next item", again, menukey},
-    {P::mainmenu, vk::home, 0, "Home", "the first item", again, menukey},
-    {P::mainmenu, vk::end, 0, "End", "the last item", again, menukey},
-    {P::mainmenu, vk::enter, 0, "Enter", "choose the item", once, menukey},
-    {P::mainmenu, vk::enter, mod::shift, "Shift+Enter", "close the current game, on its item", once, menukey,
+    {P::mainmenu, vk::up, 0, "Up arrow", "the previous item", again, mainmenukey},
+    {P::mainmenu, vk::down, 0, "Down arrow", "the next item", again, mainmenukey},
+    {P::mainmenu, vk::left, 0, "Left arrow", "the previous item", again, mainmenukey},
+    {P::mainmenu, vk::right, 0, "Right arrow", "the next item", again, mainmenukey},
+    {P::mainmenu, vk::home, 0, "Home", "the first item", again, mainmenukey},
+    {P::mainmenu, vk::end, 0, "End", "the last item", again, mainmenukey},
+    {P::mainmenu, vk::enter, 0, "Enter", "choose the item", once, mainmenukey},
+    {P::mainmenu, vk::enter, mod::shift, "Shift+Enter", "close the current game, on its item", once, mainmenukey,
      P::global, ingame},
-    {P::mainmenu, vk::escape, any, "Escape", "back to the game in progress", once, menukey, P::global, ingame},
-    {P::mainmenu, vk::space, any, "Space", "say the item", once, menukey},
-    {P::mainmenu, kAnyKey, any, "Any other key", "say the item", again, menukey},
+    {P::mainmenu, vk::escape, any, "Escape", "back to the game in progress", once, mainmenuescape, P::global, ingame},
+    {P::mainmenu, vk::space, any, "Space", "say the item", once, mainmenukey},
+    {P::mainmenu, kAnyKey, any, "Any other key", "say the item", again, mainmenukey},
 
-    {P::missions, vk::up, 0, "Up arrow", "the previous mission", again, menukey},
-    {P::missions, vk::down, 0, "Down arrow", "the next mission", again, menukey},
-    {P::missions, vk::left, 0, "Left arrow", "the previous mission", again, menukey},
-    {P::missions, vk::right, 0, "Right arrow", "the next mission", again, menukey},
-    {P::missions, vk::home, 0, "Home", "the first item", again, menukey},
-    {P::missions, vk::end, 0, "End", "the last item", again, menukey},
-    {P::missions, vk::enter, any, "Enter", "choose the mission", once, menukey},
-    {P::missions, vk::space, any, "Space", "say the item", once, menukey},
-    {P::missions, kAnyKey, any, "Any other key", "say the item", again, menukey},
+    {P::missions, vk::up, 0, "Up arrow", "the previous mission", again, missionmenukey},
+    {P::missions, vk::down, 0, "Down arrow", "the next mission", again, missionmenukey},
+    {P::missions, vk::left, 0, "Left arrow", "the previous mission", again, missionmenukey},
+    {P::missions, vk::right, 0, "Right arrow", "the next mission", again, missionmenukey},
+    {P::missions, vk::home, 0, "Home", "the first item", again, missionmenukey},
+    {P::missions, vk::end, 0, "End", "the last item", again, missionmenukey},
+    {P::missions, vk::enter, any, "Enter", "choose the mission", once, missionmenukey},
+    {P::missions, vk::space, any, "Space", "say the item", once, missionmenukey},
+    {P::missions, kAnyKey, any, "Any other key", "say the item", again, missionmenukey},
 
-    {P::difficulty, vk::up, 0, "Up arrow", "the previous difficulty", again, menukey},
-    {P::difficulty, vk::down, 0, "Down arrow", "the next difficulty", again, menukey},
-    {P::difficulty, vk::left, 0, "Left arrow", "the previous difficulty", again, menukey},
-    {P::difficulty, vk::right, 0, "Right arrow", "the next difficulty", again, menukey},
-    {P::difficulty, vk::home, 0, "Home", "the first item", again, menukey},
-    {P::difficulty, vk::end, 0, "End", "the last item", again, menukey},
-    {P::difficulty, vk::enter, any, "Enter", "start the game at this difficulty", once, menukey},
-    {P::difficulty, vk::space, any, "Space", "say the item", once, menukey},
-    {P::difficulty, kAnyKey, any, "Any other key", "say the item", again, menukey},
+    {P::difficulty, vk::up, 0, "Up arrow", "the previous difficulty", again, difficultymenukey},
+    {P::difficulty, vk::down, 0, "Down arrow", "the next difficulty", again, difficultymenukey},
+    {P::difficulty, vk::left, 0, "Left arrow", "the previous difficulty", again, difficultymenukey},
+    {P::difficulty, vk::right, 0, "Right arrow", "the next difficulty", again, difficultymenukey},
+    {P::difficulty, vk::home, 0, "Home", "the first item", again, difficultymenukey},
+    {P::difficulty, vk::end, 0, "End", "the last item", again, difficultymenukey},
+    {P::difficulty, vk::enter, any, "Enter", "start the game at this difficulty", once, difficultymenukey},
+    {P::difficulty, vk::space, any, "Space", "say the item", once, difficultymenukey},
+    {P::difficulty, kAnyKey, any, "Any other key", "say the item", again, difficultymenukey},
 
-    {P::store, vk::up, 0, "Up arrow", "the previous defender", again, menukey},
-    {P::store, vk::down, 0, "Down arrow", "the next defender", again, menukey},
-    {P::store, vk::left, 0, "Left arrow", "the previous defender", again, menukey},
-    {P::store, vk::right, 0, "Right arrow", "the next defender", again, menukey},
-    {P::store, vk::home, 0, "Home", "the first defender", again, menukey},
-    {P::store, vk::end, 0, "End", "the last item, return to game", again, menukey},
-    {P::store, vk::enter, 0, "Enter", "how to buy, and the keys for the details", once, menukey},
-    {P::store, vk::enter, mod::shift, "Shift+Enter", "buy this defender for the spot", once, menukey},
-    {P::store, vk::escape, any, "Escape", "leave the store", once, menukey},
-    {P::store, '1', any, "1", "health and defense", again, menukey},
-    {P::store, '2', any, "2", "attack", again, menukey},
-    {P::store, '3', any, "3", "battling this unit as an enemy", again, menukey},
-    {P::store, vk::space, any, "Space", "say the item", once, menukey},
+    {P::store, vk::up, 0, "Up arrow", "the previous defender", again, storekey},
+    {P::store, vk::down, 0, "Down arrow", "the next defender", again, storekey},
+    {P::store, vk::left, 0, "Left arrow", "the previous defender", again, storekey},
+    {P::store, vk::right, 0, "Right arrow", "the next defender", again, storekey},
+    {P::store, vk::home, 0, "Home", "the first defender", again, storekey},
+    {P::store, vk::end, 0, "End", "the last item, return to game", again, storekey},
+    {P::store, vk::enter, 0, "Enter", "how to buy, and the keys for the details", once, storekey},
+    {P::store, vk::enter, mod::shift, "Shift+Enter", "buy this defender for the spot", once, storekey},
+    {P::store, vk::escape, any, "Escape", "leave the store", once, leavestore},
+    {P::store, '1', any, "1", "health and defense", again, storekey},
+    {P::store, '2', any, "2", "attack", again, storekey},
+    {P::store, '3', any, "3", "battling this unit as an enemy", again, storekey},
+    {P::store, vk::space, any, "Space", "say the item", once, storekey},
     {P::store, kAnyKey, any, "A letter", "the next defender whose name begins with it; any other key says the item",
-     again, menukey},
+     again, storekey},
 
-    {P::report, vk::up, 0, "Up arrow", "the previous line", again, menukey},
-    {P::report, vk::down, 0, "Down arrow", "the next line", again, menukey},
-    {P::report, vk::left, 0, "Left arrow", "the previous line", again, menukey},
-    {P::report, vk::right, 0, "Right arrow", "the next line", again, menukey},
-    {P::report, vk::home, 0, "Home", "the first line", again, menukey},
-    {P::report, vk::end, 0, "End", "the last item, close battle report", again, menukey},
-    {P::report, vk::enter, any, "Enter", "close the report, on its last item", once, menukey},
-    {P::report, vk::space, any, "Space", "say the line", once, menukey},
-    {P::report, kAnyKey, any, "Any other key", "say the line", again, menukey},
+    {P::report, vk::up, 0, "Up arrow", "the previous line", again, reportkey},
+    {P::report, vk::down, 0, "Down arrow", "the next line", again, reportkey},
+    {P::report, vk::left, 0, "Left arrow", "the previous line", again, reportkey},
+    {P::report, vk::right, 0, "Right arrow", "the next line", again, reportkey},
+    {P::report, vk::home, 0, "Home", "the first line", again, reportkey},
+    {P::report, vk::end, 0, "End", "the last item, close battle report", again, reportkey},
+    {P::report, vk::enter, any, "Enter", "close the report, on its last item", once, reportkey},
+    {P::report, vk::space, any, "Space", "say the line", once, reportkey},
+    {P::report, kAnyKey, any, "Any other key", "say the line", again, reportkey},
 
-    {P::totalreport, vk::up, 0, "Up arrow", "the previous line", again, menukey},
-    {P::totalreport, vk::down, 0, "Down arrow", "the next line", again, menukey},
-    {P::totalreport, vk::left, 0, "Left arrow", "the previous line", again, menukey},
-    {P::totalreport, vk::right, 0, "Right arrow", "the next line", again, menukey},
-    {P::totalreport, vk::home, 0, "Home", "the first line", again, menukey},
-    {P::totalreport, vk::end, 0, "End", "the last item, close total battle report", again, menukey},
-    {P::totalreport, vk::enter, any, "Enter", "close the report, on its last item", once, menukey},
-    {P::totalreport, vk::escape, any, "Escape", "close the report", once, menukey},
-    {P::totalreport, vk::space, any, "Space", "say the line", once, menukey},
-    {P::totalreport, kAnyKey, any, "Any other key", "say the line", again, menukey},
+    {P::totalreport, vk::up, 0, "Up arrow", "the previous line", again, reportkey},
+    {P::totalreport, vk::down, 0, "Down arrow", "the next line", again, reportkey},
+    {P::totalreport, vk::left, 0, "Left arrow", "the previous line", again, reportkey},
+    {P::totalreport, vk::right, 0, "Right arrow", "the next line", again, reportkey},
+    {P::totalreport, vk::home, 0, "Home", "the first line", again, reportkey},
+    {P::totalreport, vk::end, 0, "End", "the last item, close total battle report", again, reportkey},
+    {P::totalreport, vk::enter, any, "Enter", "close the report, on its last item", once, reportkey},
+    {P::totalreport, vk::escape, any, "Escape", "close the report", once, totalreportescape},
+    {P::totalreport, vk::space, any, "Space", "say the line", once, reportkey},
+    {P::totalreport, kAnyKey, any, "Any other key", "say the line", again, reportkey},
 
     {P::chooser, vk::up, any, "Up arrow", "the previous saved game", again,
      [](Game& g, const Event&) { chooserwalk(g, -1); }},
@@ -321,43 +320,6 @@ std::string placename(Place place) {
 }
 
 std::string helpline(const KeyEntry& k) { return std::string(k.name) + ": " + k.does + "."; }
-
-std::string keytablemarkdown() {
-    static const std::pair<Place, const char*> kPlaces[] = {
-        {Place::global,
-         "Everywhere (also in menus, the store, reports, the file chooser, message boxes, the help, the sound "
-         "gallery and the options, where their own keys come first)"},
-        {Place::battlefield, "Battlefield"},
-        {Place::mainmenu, "Main menu"},
-        {Place::missions, "Mission menu"},
-        {Place::difficulty, "Difficulty menu"},
-        {Place::store, "Store"},
-        {Place::report, "Battle report"},
-        {Place::totalreport, "Total battle report"},
-        {Place::chooser, "File chooser"},
-        {Place::msgbox, "Message box"},
-        {Place::help, "Help (F1)"},
-        {Place::gallery, "Sound gallery (F11)"},
-        {Place::options, "Options (F12)"},
-    };
-    std::string out;
-    for (const auto& [place, title] : kPlaces) {
-        out += std::string("#### ") + title + "\n\n| Key | What it does | Held down |\n|---|---|---|\n";
-        for (const KeyEntry& k : kKeys) {
-            if (k.place != place) continue;
-            std::string does = k.does;
-            if (k.except != Place::global) {
-                std::string where = placename(k.except);
-                where[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(where[0])));
-                where.pop_back();  // its full stop
-                does += " (not in the " + where + ")";
-            }
-            out += std::string("| ") + k.name + " | " + does + " | " + (k.repeats ? "repeats" : "acts once") + " |\n";
-        }
-        out += "\n";
-    }
-    return out;
-}
 
 void form_keydown(Game& g, const Event& key) {
     if (g.speech.sendingkeys == 1 || lonemodifier(key.keycode)) return;

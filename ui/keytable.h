@@ -67,7 +67,9 @@ bool lonemodifier(int keycode);
 // The spoken help line of an entry: "Shift+Enter: end your turn."
 std::string helpline(const KeyEntry& k);
 
-// The README's tables of every key, place by place, in Markdown.
+// The documents' lists of every key, place by place (ui/keydocs.cpp): the README's tables in Markdown,
+// and the plain text of the Windows README.txt, its keys of one meaning on one line, 76 columns wide.
 std::string keytablemarkdown();
+std::string keytabletext();
 
 }  // namespace gm

@@ -156,14 +156,15 @@ void begingame(Game& g, int item) {
 
 }  // namespace
 
-void mainmenukey(Game& g, int keycode, int shift) {
+void mainmenukey(Game& g, const Event& key) {
+    const int keycode = key.keycode;
     menunavigate(g, keycode, 3, true);
     const int item = g.menu.menuchoice;
     const bool ingame = gameinprogress(g);
     if (keycode != vk::enter) {
         sayit(g, kMainLabels[ingame][item - 1]);
     } else if (item == 1) {
-        ingame ? closegame(g, shift) : startnewgame(g);
+        ingame ? closegame(g, key.shift) : startnewgame(g);
     } else if (item == 2) {
         savedgame(g);
     } else {
@@ -171,7 +172,19 @@ void mainmenukey(Game& g, int keycode, int shift) {
     }
 }
 
-void missionmenukey(Game& g, int keycode, int) {
+// Escape goes back to the game in progress; with none, it is one more key that says the item.
+void mainmenuescape(Game& g, const Event& key) {
+    if (!gameinprogress(g)) {
+        mainmenukey(g, key);
+        return;
+    }
+    closemenus(g);
+    sayit(g, "Menu closed");
+    saywherenow(g);
+}
+
+void missionmenukey(Game& g, const Event& key) {
+    const int keycode = key.keycode;
     const int count = std::clamp(g.missions.missioncount, 0, kMaxMissions);
     menunavigate(g, keycode, count + 2, true);
     const int item = g.menu.menuchoice;
@@ -196,7 +209,8 @@ void missionmenukey(Game& g, int keycode, int) {
     }
 }
 
-void difficultymenukey(Game& g, int keycode, int) {
+void difficultymenukey(Game& g, const Event& key) {
+    const int keycode = key.keycode;
     menunavigate(g, keycode, kDifficultyItems, true);
     const int item = g.menu.menuchoice;
     if (item == kDifficultyItems) {
@@ -213,41 +227,15 @@ void difficultymenukey(Game& g, int keycode, int) {
     }
 }
 
-void menustuff(Game& g, int keycode, int shift) {
-    Event key;
-    key.kind = EventKind::key;
-    key.keycode = keycode;
-    key.shift = shift;
-    menukey(g, key);
-}
-
-void menukey(Game& g, const Event& key) {
-    const int keycode = key.keycode, shift = key.shift;
-    auto& m = g.menu;
-    if (keycode == vk::escape && gameinprogress(g) &&
-        (m.currentmenu == menu::main || m.currentmenu == menu::totalreport)) {
-        const bool report = m.currentmenu == menu::totalreport;
-        closemenus(g);
-        sayit(g, report ? "Report closed" : "Menu closed");
-        saywherenow(g);
+// Escape closes the total report while a game is in progress; with none, it says the line as any key does.
+void totalreportescape(Game& g, const Event& key) {
+    if (!gameinprogress(g)) {
+        reportkey(g, key);
         return;
     }
-    static const struct {
-        int menu;
-        void (*handle)(Game&, int, int);
-    } kHandlers[] = {
-        {menu::main, mainmenukey}, {menu::missions, missionmenukey}, {menu::difficulty, difficultymenukey},
-        {menu::report, reportkey}, {menu::totalreport, reportkey},
-    };
-    if (m.currentmenu == menu::store) {
-        storekey(g, key);
-        return;
-    }
-    for (const auto& h : kHandlers)
-        if (h.menu == m.currentmenu) {
-            h.handle(g, keycode, shift);
-            return;
-        }
+    closemenus(g);
+    sayit(g, "Report closed");
+    saywherenow(g);
 }
 
 std::string menuwhere(Game& g) {

@@ -33,7 +33,8 @@ void sayreportsize(Game& g, bool total) {
                    "the report.");
 }
 
-void reportkey(Game& g, int keycode, int) {
+void reportkey(Game& g, const Event& key) {
+    const int keycode = key.keycode;
     const bool total = g.menu.currentmenu == menu::totalreport;
     const std::vector<std::string>& lines = total ? g.bf.List5 : g.bf.List1;
     const std::vector<std::string>& sounds = total ? g.bf.List6 : g.bf.List4;

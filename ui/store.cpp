@@ -122,27 +122,26 @@ std::string storeitem(const Game& g, int item) {
 }
 
 void storekey(Game& g, const Event& key) {
-    int keycode = key.keycode;
-    const int shift = key.shift;
+    const int keycode = key.keycode;
     const int n = static_cast<int>(g.units.List2.size());
-    if (keycode == vk::escape) {
-        g.menu.menuchoice = n + 1;
-        keycode = vk::enter;
-    }
     const int before = g.menu.menuchoice;
     menunavigate(g, keycode, n + 1, true);
     if (!key.text.empty()) letterjump(g, key.text, before);
     const int item = g.menu.menuchoice;
-    if (item <= n) {
-        typekey(g, entrytype(g.units.List2[item - 1]), keycode, shift);
-    } else if (keycode == vk::enter) {
-        g.menu.currentmenu = g.menu.returnmenu;
-        g.menu.menuchoice = 0;
-        playwav(g, contentpath(g, cue::closestore));
-        saywherenow(g);
-    } else {
+    if (item <= n)
+        typekey(g, entrytype(g.units.List2[item - 1]), keycode, key.shift);
+    else if (keycode == vk::enter)
+        leavestore(g, key);
+    else
         sayit(g, "Return to game");
-    }
+}
+
+// Escape, and Enter on "Return to game", close the store without buying.
+void leavestore(Game& g, const Event&) {
+    g.menu.currentmenu = g.menu.returnmenu;
+    g.menu.menuchoice = 0;
+    playwav(g, contentpath(g, cue::closestore));
+    saywherenow(g);
 }
 
 }  // namespace gm

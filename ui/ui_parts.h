@@ -14,15 +14,17 @@ namespace gm {
 void menunavigate(Game& g, int keycode, int items, bool wrap);
 bool isarrow(int keycode);
 
-void mainmenukey(Game& g, int keycode, int shift);
-void missionmenukey(Game& g, int keycode, int shift);
-void difficultymenukey(Game& g, int keycode, int shift);
+// The keys of each menu, the store and the reports, as their entries of the key table hand them over.
+void mainmenukey(Game& g, const Event& key);
+void mainmenuescape(Game& g, const Event& key);
+void missionmenukey(Game& g, const Event& key);
+void difficultymenukey(Game& g, const Event& key);
 void storekey(Game& g, const Event& key);
-void reportkey(Game& g, int keycode, int shift);
+void leavestore(Game& g, const Event& key);
+void reportkey(Game& g, const Event& key);
+void totalreportescape(Game& g, const Event& key);
 // The hint on opening a report: how many lines it has.
 void sayreportsize(Game& g, bool total);
-// A key for whichever menu, store or report is open.
-void menukey(Game& g, const Event& key);
 
 // What "where am I" tells in a menu, the store or a report: the current item with its number.
 std::string menuwhere(Game& g);
