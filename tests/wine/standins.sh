@@ -447,6 +447,7 @@ case7() {
     for d in "${immutable[@]}"; do chattr -i "$d" 2>/dev/null; chmod -R u+w "$d" 2>/dev/null; done
     immutable=()
     rm -rf "$player"
+    log="$folder/debuglog.txt"
     echo "a read-only program folder: progress.ini, debuglog.txt, Battlereport.txt and saves\\zug in $wplayer"
 }
 
