@@ -8,6 +8,7 @@
 #include "battle/combat.h"
 #include "battle/spot.h"
 #include "content/content.h"
+#include "content/kinds.h"
 
 namespace gm {
 namespace {
@@ -163,7 +164,7 @@ void defeat(Game&) {}
 int pickenemy(Game& g) {
     auto mayinvade = [&](int type) {
         const UnitType& u = g.units.unittypes[type];
-        return u.kind != kind::catapult && u.side != side::friend_;
+        return !unitkind(u.kind).neverinvades && u.side != side::friend_;
     };
     int count = combat::unitsinuse(g);
     int first = 0;

@@ -155,6 +155,32 @@ TEST(UnitKinds, EveryKindLoadsRatesActsSavesAndIsTold) {
     }
 }
 
+// The number of each kind is what unit files become and saved games hold: written here as the numbers
+// themselves, not read from the table, so that a kind renumbered (an entry moved, a constant changed)
+// fails here instead of quietly turning the soldiers of every saved game into something else.
+TEST(UnitKinds, EachKindKeepsItsNumber) {
+    struct Case {
+        std::string_view word;
+        int constant;
+        int number;
+    };
+    const Case cases[] = {
+        {"soldier", kind::soldier, 0},   {"economy", kind::economy, 1}, {"piercing attack", kind::piercing, 2},
+        {"catapult", kind::catapult, 3}, {"shield", kind::shield, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word));
+        EXPECT_EQ(c.constant, c.number);
+        EXPECT_EQ(readkind(c.word).kind, c.number);
+        ASSERT_LT(c.number, kKindCount);
+        EXPECT_EQ(kUnitKinds[c.number].word, c.word);
+        const std::vector<std::string> lines = savedwith(c.number), other = savedwith(c.number == 0 ? 1 : 0);
+        const size_t at = kindline(lines, other);
+        ASSERT_LT(at, lines.size());
+        EXPECT_EQ(lines[at], dataline(c.number));
+    }
+}
+
 // A saved game's kind line takes every kind of the table and nothing past either end.
 TEST(UnitKinds, SavedKindLineHoldsTheTableAndNothingBeyond) {
     const std::vector<std::string> first = savedwith(0), second = savedwith(1);
