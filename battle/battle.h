@@ -26,6 +26,12 @@ inline constexpr int kMaxActionsOfRunawayCharge = 1000;
 inline constexpr std::size_t kMaxTurnReportBytes = std::size_t{4} << 20;
 inline constexpr const char* kReportCut = "The rest of this turn's report is left out: it is too long.";
 
+// The side of a unit on the field, as occupantside holds it and saved games carry it: a defender the
+// player hired, or an invader of the army. A damaged saved game may hold any other number there.
+namespace fieldside {
+inline constexpr int defender = 0, invader = 1;
+}
+
 // The ground a mission laid (content/ground.h), and what stands and happens on it.
 struct Battlefield : Ground {
     SpotTable<int> occupant = {};

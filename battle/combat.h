@@ -25,10 +25,10 @@ inline const UnitType* unitat(const Game& g, int path, int spot) {
     return &g.units.unittypes[type];
 }
 inline bool isdefender(const Game& g, int path, int spot) {
-    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == 0;
+    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == fieldside::defender;
 }
 inline bool isinvader(const Game& g, int path, int spot) {
-    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == 1;
+    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == fieldside::invader;
 }
 
 // A choice among n things: the whole part of n * r, plus 1, kept within 1..n should r ever reach 1.

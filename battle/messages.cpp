@@ -87,7 +87,7 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
     const UnitType* a = unitat(g, attackerpath, attackerspot);
     const UnitType* t = unitat(g, targetpath, targetspot);
     if (!a || !t) return;
-    bool invader = g.bf.occupantside[attackerpath][attackerspot] == 1;
+    bool invader = g.bf.occupantside[attackerpath][attackerspot] == fieldside::invader;
     bool survived = g.bf.occupanthealth[targetpath][targetspot] > 0;
     const PhraseSet& phrases = survived ? a->attackphrases : a->killphrases;
     if (phrases.count() == 0 && reportcut(g)) {
@@ -129,7 +129,7 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
                 int UnitType::*soundcount, const char* before, const char* after) {
     const UnitType* u = unitat(g, path, spot);
     if (!u) return;
-    bool invader = g.bf.occupantside[path][spot] == 1;
+    bool invader = g.bf.occupantside[path][spot] == fieldside::invader;
     if ((u->*phrases).count() > 0) {
         Placeholders ph{asspoken(*u, invader), "", place(g, path, spot), "", false};
         phraseevent(g, *u, u->*phrases, ph, family, u->*soundcount);

@@ -125,7 +125,7 @@ std::string stillcoming(double left) {
 void enter(Game& g, int path, int type) {
     Battlefield& bf = g.bf;
     int spot = bf.pathspots[path];
-    placeunit(bf, path, spot, type, 1, g.units.unittypes[type].health);
+    placeunit(bf, path, spot, type, fieldside::invader, g.units.unittypes[type].health);
     double left = static_cast<double>(bf.List3.size()) + bf.enemiesleft - 1;
     addevent(g,
              "A new invader, " + g.units.unittypes[type].name + ", has entered the battlefield at " +

@@ -19,7 +19,8 @@ inline void clearspot(Battlefield& bf, int path, int spot) {
     bf.movecharge[path][spot] = 0;
 }
 
-// A fresh unit of `type` on the spot, hired (side 0) or entering (side 1): the given health, no charge.
+// A fresh unit of `type` on the spot, hired (fieldside::defender) or entering (fieldside::invader): the
+// given health, no charge.
 // Off the tables nothing is written.
 inline void placeunit(Battlefield& bf, int path, int spot, int type, int side, double health) {
     if (!onfield(path, spot)) return;

@@ -88,7 +88,7 @@ void groundincome(Game& g) {
         double sum = 0;
         for (int p = 1; p <= paths; ++p)
             for (int s = 1; s <= spots; ++s)
-                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == 0) sum += (bf.*income.tile)[p][s];
+                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == fieldside::defender) sum += (bf.*income.tile)[p][s];
         if (sum > 0) {
             bf.*income.points += sum;
             addevent(g, "Due to troop placement, you have gained " + numtext(sum) + " " + income.word + " points.",

@@ -16,6 +16,9 @@ inline constexpr int kMaxUnits = 555;
 inline constexpr int kMaxMissions = 555;
 inline constexpr int kMaxPhrases = 100;
 
+// A unit picture is a square of this many pixels: its slot in the strip and its block in a cell.
+inline constexpr int kPictureSize = 64;
+
 // What one content file may hold, far above any real file: the largest map (35 paths of 150 spots,
 // all three tiles on every spot) is about 16,000 lines and 250 KB, a unit file with a hundred phrases
 // of every family some 40 KB. A file beyond either limit is refused, and never read past 1 MiB.
@@ -71,7 +74,7 @@ struct UnitTable {
     int unitcount = 0;
     std::array<UnitType, kMaxUnits + 1> unittypes;  // 1..unitcount
     int picturecount = -1;
-    int strip = -1;  // the unit picture strip `data`, a platform picture
+    int strip = -1;  // the unit picture strip `data`, a platform picture: slot k at x = kPictureSize * k
     // The store's items: unit type numbers as text, in ascending value. Filled when the store opens,
     // emptied whenever the types are read again.
     std::vector<std::string> List2;

@@ -29,7 +29,6 @@ constexpr Rgb kNoIncome{255, 0, 0};
 constexpr Rgb kDefenderText{0, 160, 0};
 constexpr Rgb kInvaderText{255, 0, 0};
 
-constexpr int kPictureSize = 64;
 constexpr int kLineStep = 13;
 
 // Income of 13 or more would give a negative component: it stays at 0, as one above 255 stays at 255.
@@ -116,8 +115,8 @@ std::string threeof(int gold, int silver, int bronze) {
 void unittext(Game& g, const Cell& cell, int spot, int path, const UnitType& u, Rgb pen) {
     const Battlefield& bf = g.bf;
     int side = bf.occupantside[path][spot];
-    if (side == 0) pen = kDefenderText;
-    if (side == 1) pen = kInvaderText;
+    if (side == fieldside::defender) pen = kDefenderText;
+    if (side == fieldside::invader) pen = kInvaderText;
     Canvas& c = g.p.canvas();
     int x = pixel(cell.left + 5);
     auto line = [&](int offset, auto text) {

@@ -223,7 +223,7 @@ void threats(Game& g) {
     for (int p = 1; p <= paths; ++p) {
         int first = 0, count = 0;
         for (int s = 1; s <= spots; ++s)
-            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] != 0 && unitref(g, bf.occupant[p][s])) {
+            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] != fieldside::defender && unitref(g, bf.occupant[p][s])) {
                 if (!first) first = s;
                 ++count;
             }

@@ -44,7 +44,7 @@ void forecast(Game& g) {
     double fy = 0, cy = 0, ay = 0;
     for (int s = 1; s <= spotlimit(g); ++s)
         for (int p = 1; p <= pathlimit(g); ++p)
-            if (g.bf.occupant[p][s] > 0 && g.bf.occupantside[p][s] == 0) {
+            if (g.bf.occupant[p][s] > 0 && g.bf.occupantside[p][s] == fieldside::defender) {
                 fy += g.bf.fluffytile[p][s];
                 cy += g.bf.confusiontile[p][s];
                 ay += g.bf.angertile[p][s];
@@ -134,7 +134,7 @@ std::string occupantline(Game& g, int path, int spot) {
     if (!u) return "";
     const std::string health = numtext(g.bf.occupanthealth[path][spot]) + " of " + std::to_string(u->health);
     std::string text =
-        g.bf.occupantside[path][spot] == 0
+        g.bf.occupantside[path][spot] == fieldside::defender
             ? "  " + u->name + " is defending this position with " + health + " health."
             : "  The enemy " + u->name + " is charging through this location with " + health + " health.";
     // Drawn now, so the random sequence is as it always was; heard once the description is spoken.
@@ -209,8 +209,8 @@ void pathoverview(Game& g) {
     for (int s = 1; s <= length; ++s) {
         const UnitType* u = onfield(path, s) ? unitref(g, g.bf.occupant[path][s]) : nullptr;
         if (!u || g.bf.occupant[path][s] <= 0) continue;
-        std::string& list = g.bf.occupantside[path][s] == 0 ? defenders : invaders;
-        ++(g.bf.occupantside[path][s] == 0 ? nd : ni);
+        std::string& list = g.bf.occupantside[path][s] == fieldside::defender ? defenders : invaders;
+        ++(g.bf.occupantside[path][s] == fieldside::defender ? nd : ni);
         list += (list.empty() ? "" : ", ") + u->name + " on spot " + std::to_string(s);
     }
     text += nd == 0 ? "  No defenders." : "  Defenders: " + defenders + ".";
