@@ -94,7 +94,7 @@ void workevent(Game& g, int path, int spot, const char* before, const std::strin
     text += name;
     text += verb;
     if (!appendamounts(text, amounts, ending)) text.resize(place);
-    addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], cue::attack));
+    addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], soundfamily::attack));
 }
 
 // Tops the charge up once while it is below 1. A rof of 0 or less (or not a number) never charges.
@@ -146,7 +146,7 @@ bool absorbed(Game& g, int path, int t, const char* behind) {
     const UnitType* shield = unitat(g, path, t);
     if (!shield || !unitkind(shield->kind).absorbs) return false;
     addevent(g, shield->name + " absorbs the attack and shields any " + behind + " behind it.",
-             unitsound(g, g.bf.occupant[path][t], cue::selected));
+             unitsound(g, g.bf.occupant[path][t], soundfamily::selected));
     return true;
 }
 

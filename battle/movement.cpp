@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/cues.h"
 #include "battle/battle.h"
 #include "battle/combat.h"
 #include "battle/spot.h"
@@ -47,12 +46,12 @@ bool advance(Game& g, int path, int spot) {
         text += " to spot ";
         text += numtext(to);
         text += ".";
-        addevent(g, std::move(text), unitsound(g, type, cue::move));
+        addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
         return false;
     }
     // endturn calls defeat and ends the turn when it hears of this.
     text += " charged into your base and destroyed it!  Game over, you lose.";
-    addevent(g, std::move(text), unitsound(g, type, cue::move));
+    addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
     return true;
 }
 
@@ -130,7 +129,7 @@ void enter(Game& g, int path, int type) {
     addevent(g,
              "A new invader, " + g.units.unittypes[type].name + ", has entered the battlefield at " +
                  bf.pathname[path] + ", spot " + numtext(spot) + stillcoming(left),
-             unitsound(g, type, cue::invade));
+             unitsound(g, type, soundfamily::invade));
     bf.List3.erase(bf.List3.begin());
     bf.spawnrate += 0.1;
 }

@@ -42,18 +42,6 @@ const Income kIncomes[] = {
     {&Battlefield::angerpoints, &Battlefield::angertile, "anger", cue::anger},
 };
 
-// The number of sounds of each family a unit type has.
-struct SoundFamily {
-    const char* name;
-    int UnitType::*count;
-};
-const SoundFamily kFamilies[] = {
-    {cue::attack, &UnitType::attacksounds}, {cue::selected, &UnitType::selectedsounds},
-    {cue::move, &UnitType::movesounds},     {cue::invade, &UnitType::invadesounds},
-    {cue::hurt, &UnitType::hurtsounds},     {cue::killed, &UnitType::killedsounds},
-    {cue::placed, &UnitType::placedsounds},
-};
-
 }  // namespace
 
 // A turn of this many lines has run long enough to ask the window, now and then, whether the game is
@@ -144,8 +132,8 @@ std::string unitsound(Game& g, int type, const char* family) {
     if (type >= 1 && type <= kMaxUnits) {
         const UnitType& u = g.units.unittypes[type];
         folder = &u.folder;
-        for (const auto& f : kFamilies)
-            if (std::strcmp(f.name, family) == 0) count = u.*f.count;
+        for (const SoundFamily& f : kSoundFamilies)
+            if (std::strcmp(f.stored, family) == 0) count = u.*f.count;
     }
     // r lies in [0, 1), so the product stays within the count and converts safely.
     const int n = static_cast<int>(std::floor(std::max(count, 0) * std::clamp(r, 0.0, 1.0))) + 1;

@@ -66,6 +66,28 @@ struct UnitType {
     PhraseSet attackphrases, killphrases, hurtphrases, killedphrases;
 };
 
+// A unit type's numbered sounds come in families: the files "<family>k.mp3" of its folder in any letter
+// case, k = 1..the family's count. The game names one as folder + stored + k + ".mp3".
+namespace soundfamily {
+inline constexpr const char *placed = "\\placed", *selected = "\\selected", *attack = "\\attack",
+                            *invade = "\\invade", *hurt = "\\hurt", *killed = "\\killed", *move = "\\move";
+}
+struct SoundFamily {
+    const char* stored;    // as joined to the folder; the file names begin with stored + 1
+    int UnitType::*count;  // the highest k of the family in the folder, 0 for none
+    const char* heard;     // what the sound gallery says of its first sound, after the type's name
+};
+// Every family, in the order the sound gallery lists a type's sounds.
+inline constexpr SoundFamily kSoundFamilies[] = {
+    {soundfamily::placed, &UnitType::placedsounds, "placed on the field"},
+    {soundfamily::selected, &UnitType::selectedsounds, "under the cursor"},
+    {soundfamily::attack, &UnitType::attacksounds, "attacks"},
+    {soundfamily::invade, &UnitType::invadesounds, "enters the field"},
+    {soundfamily::hurt, &UnitType::hurtsounds, "is hurt"},
+    {soundfamily::killed, &UnitType::killedsounds, "is killed"},
+    {soundfamily::move, &UnitType::movesounds, "moves"},
+};
+
 namespace side {
 inline constexpr int friend_ = 0, enemy = 1, both = 2;
 }

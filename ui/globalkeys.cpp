@@ -89,21 +89,6 @@ constexpr Cue kCues[] = {
     {"Speech mode: the screen reader", cue::jaws},
 };
 
-struct Family {
-    const char* stored;
-    int UnitType::*count;
-    const char* means;
-};
-constexpr Family kFamilies[] = {
-    {cue::placed, &UnitType::placedsounds, "placed on the field"},
-    {cue::selected, &UnitType::selectedsounds, "under the cursor"},
-    {cue::attack, &UnitType::attacksounds, "attacks"},
-    {cue::invade, &UnitType::invadesounds, "enters the field"},
-    {cue::hurt, &UnitType::hurtsounds, "is hurt"},
-    {cue::killed, &UnitType::killedsounds, "is killed"},
-    {cue::move, &UnitType::movesounds, "moves"},
-};
-
 Event key_of(const KeyEntry& k) {
     Event e;
     e.kind = EventKind::key;
@@ -261,9 +246,9 @@ void opengallery(Game& g) {
     const int types = std::clamp(g.units.unitcount, 0, kMaxUnits);
     for (int t = 1; t <= types; ++t) {
         const UnitType& u = g.units.unittypes[t];
-        for (const Family& f : kFamilies)
+        for (const SoundFamily& f : kSoundFamilies)
             if (u.*f.count > 0) {
-                lines.push_back(u.name + " " + f.means);
+                lines.push_back(u.name + " " + f.heard);
                 sounds.push_back(u.folder + f.stored + "1.mp3");
             }
     }

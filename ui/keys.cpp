@@ -138,7 +138,7 @@ std::string occupantline(Game& g, int path, int spot) {
             ? "  " + u->name + " is defending this position with " + health + " health."
             : "  The enemy " + u->name + " is charging through this location with " + health + " health.";
     // Drawn now, so the random sequence is as it always was; heard once the description is spoken.
-    std::string sound = unitsound(g, t, cue::selected);
+    std::string sound = unitsound(g, t, soundfamily::selected);
     afterspeech(g, [&g, sound] { quicksound(g, sound); });
     return text;
 }

@@ -73,7 +73,7 @@ void purchase(Game& g, int t, const UnitType& u) {
     g.menu.currentmenu = g.menu.returnmenu;
     g.menu.menuchoice = 0;
     sayit(g, "A new defender, " + u.name + ", is set to defend this location!");
-    quicksound(g, unitsound(g, t, cue::placed));
+    quicksound(g, unitsound(g, t, soundfamily::placed));
     drawtile(g, spot, path);
     saywherenow(g);
 }
