@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/ground.h"
@@ -93,6 +94,10 @@ void addevent(Game& g, std::string message, std::string sound);
 bool reportcut(const Game& g);
 // Whether the game is ending (the window was closed): a turn then stops where it is.
 bool turnending(Game& g);
+// Amounts of the three points as a list is read aloud, appended to text: "5 fluffy, 4 confusion, and 3
+// anger", with `each` after every currency ("5 fluffy points and 3 anger points"). Only the amounts
+// above 0 are told; when one is below 0 or none is above 0 nothing is appended and the answer is false.
+bool appendpoints(std::string& text, double fluffy, double confusion, double anger, std::string_view each = "");
 // "At North, spot 3, " / "At North, ", with the path's own pathname.
 std::string locationprefix(Game& g, int path, int spot, bool withspot);
 // folder + family + n + ".mp3" with n drawn from the family's count.

@@ -47,38 +47,11 @@ double damageof(const Metals& attack, const Metals& armour) {
     return std::trunc(hundredths / 100) + 0.0;  // + 0.0 turns a negative zero into 0
 }
 
-// The words after each amount that is present, for every set of amounts present (bit 0 fluffy,
-// bit 1 confusion, bit 2 anger).
-constexpr const char* kAmountWords[8][3] = {
-    {},
-    {" fluffy"},
-    {" confusion"},
-    {" fluffy and ", " confusion"},
-    {" anger"},
-    {" fluffy and ", " anger"},
-    {" confusion and ", " anger"},
-    {" fluffy, ", " confusion, and ", " anger"},
-};
-
 // Appends "5 fluffy and 2 anger" + ending and the like; false, appending nothing, when an amount is
-// negative or none is above 0.
+// negative or not a number, or none is above 0.
 bool appendamounts(std::string& text, const Metals& amounts, const char* ending) {
-    const double values[3] = {amounts.gold, amounts.silver, amounts.bronze};
-    int present = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (values[i] > 0) {
-            present |= 1 << i;
-        } else if (!(values[i] == 0)) {
-            return false;
-        }
-    }
-    if (present == 0) return false;
-    int word = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!(present & (1 << i))) continue;
-        text += numtext(values[i]);
-        text += kAmountWords[present][word++];
-    }
+    if (std::isnan(amounts.gold) || std::isnan(amounts.silver) || std::isnan(amounts.bronze)) return false;
+    if (!appendpoints(text, amounts.gold, amounts.silver, amounts.bronze)) return false;
     text += ending;
     return true;
 }
@@ -220,6 +193,28 @@ void invaderturn(Game& g, int path, int spot) {
 }
 
 }  // namespace
+
+bool appendpoints(std::string& text, double fluffy, double confusion, double anger, std::string_view each) {
+    if (fluffy < 0 || confusion < 0 || anger < 0) return false;
+    struct Amount {
+        double value;
+        const char* word;
+    };
+    const Amount amounts[] = {{fluffy, " fluffy"}, {confusion, " confusion"}, {anger, " anger"}};
+    int present = 0;
+    for (const Amount& a : amounts) present += a.value > 0;
+    if (present == 0) return false;
+    int told = 0;
+    for (const Amount& a : amounts) {
+        if (!(a.value > 0)) continue;
+        if (told > 0) text += present == 2 ? " and " : told == 1 ? ", " : ", and ";
+        text += numtext(a.value);
+        text += a.word;
+        text += each;
+        ++told;
+    }
+    return true;
+}
 
 void defenderactions(Game& g) {
     for (int path = 1; path <= combat::pathsinuse(g); ++path) {
