@@ -128,7 +128,7 @@ void outwardscan(Game& g, int path, int spot, const UnitType& d, const Metals& a
     long long first = std::max(1LL, static_cast<long long>(spot) + d.minrange);
     long long last = static_cast<long long>(spot) + d.range;
     for (long long t = first; t <= last; ++t) {
-        if (t > combat::spotsinuse(g)) return;
+        if (t > spotsinuse(g.bf)) return;
         int target = static_cast<int>(t);
         if (!isinvader(g, path, target)) continue;
         strike(g, path, spot, target, attack, true);
@@ -217,16 +217,16 @@ bool appendpoints(std::string& text, double fluffy, double confusion, double ang
 }
 
 void defenderactions(Game& g) {
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = combat::spotsinuse(g); spot >= 1 && !turnending(g); --spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = spotsinuse(g.bf); spot >= 1 && !turnending(g); --spot) {
             if (isdefender(g, path, spot)) defenderturn(g, path, spot);
         }
     }
 }
 
 void invaderactions(Game& g) {
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g) && !turnending(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf) && !turnending(g); ++spot) {
             if (isinvader(g, path, spot)) invaderturn(g, path, spot);
         }
     }
@@ -234,8 +234,8 @@ void invaderactions(Game& g) {
 
 int victorycheck(Game& g) {
     if (g.bf.enemiesleft > 0 || !g.bf.List3.empty()) return 0;
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
             if (isinvader(g, path, spot)) return 0;
         }
     }

@@ -55,20 +55,21 @@ bool advance(Game& g, int path, int spot) {
     return true;
 }
 
+// Its callers give a path of 1..kMaxPaths, so only the entry spot can lie off a path.
 bool entryfree(const Game& g, int path) {
     int spot = g.bf.pathspots[path];
-    return spot >= 1 && spot <= kMaxSpots && !unitat(g, path, spot);
+    return onpath(path, spot) && !unitat(g, path, spot);
 }
 
 int freeentries(const Game& g) {
     int count = 0;
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) count += entryfree(g, path) ? 1 : 0;
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) count += entryfree(g, path) ? 1 : 0;
     return count;
 }
 
 // Draws paths until one has a free entry spot; the caller has made sure one does.
 int choosepath(Game& g) {
-    int paths = combat::pathsinuse(g);
+    int paths = pathsinuse(g.bf);
     for (int draws = 0; draws < kMaxPathDraws; ++draws) {
         int path = choose(g, paths);
         if (entryfree(g, path)) return path;
@@ -89,8 +90,8 @@ int queuehead(const Game& g) {
 // Which types stand anywhere on spots 1..maxspots, defender or invader.
 std::vector<bool> typesonfield(const Game& g) {
     std::vector<bool> present(combat::unitsinuse(g) + 1, false);
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
             if (unitat(g, path, spot)) present[g.bf.occupant[path][spot]] = true;
         }
     }
@@ -150,8 +151,8 @@ void entry(Game& g) {
 }  // namespace
 
 bool invadermovement(Game& g) {
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
             if (isinvader(g, path, spot) && advance(g, path, spot)) return true;
         }
     }

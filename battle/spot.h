@@ -6,8 +6,7 @@
 
 namespace gm {
 
-// Whether (path, spot) lies inside the field tables, so it may be indexed; spot 0 is the base.
-inline bool onfield(int path, int spot) { return path >= 0 && path <= kMaxPaths && spot >= 0 && spot <= kMaxSpots; }
+// Off the tables (onfield, content/ground.h) none of these writes anything.
 
 // The spot holds no unit: all five entries 0.
 inline void clearspot(Battlefield& bf, int path, int spot) {

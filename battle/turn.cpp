@@ -71,7 +71,7 @@ bool turnending(Game& g) { return g.shell.quitting; }
 
 void groundincome(Game& g) {
     auto& bf = g.bf;
-    const int paths = std::clamp(bf.pathcount, 0, kMaxPaths), spots = std::clamp(bf.maxspots, 0, kMaxSpots);
+    const int paths = pathsinuse(bf), spots = spotsinuse(bf);
     for (const auto& income : kIncomes) {
         double sum = 0;
         for (int p = 1; p <= paths; ++p)
@@ -120,7 +120,7 @@ void endturn(Game& g) {
 // The words of a place are a blind player's only clue to it, so every path goes by its own name.
 std::string locationprefix(Game& g, int path, int spot, bool withspot) {
     std::string place;
-    if (path >= 0 && path <= kMaxSpots) place = g.bf.pathname[path];
+    if (inpathtables(path)) place = g.bf.pathname[path];
     return "At " + place + (withspot ? ", spot " + std::to_string(spot) + ", " : std::string(", "));
 }
 

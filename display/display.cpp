@@ -137,12 +137,10 @@ constexpr int kWarmedPerPiece = 12;
 
 bool drawable(const Battlefield& bf) { return bf.maxspots > 0 && bf.pathcount > 0; }
 
-bool inside(int spot, int path) { return spot >= 1 && spot <= kMaxSpots && path >= 1 && path <= kMaxPaths; }
-
 // One cell, without presenting it.
 void paintcell(Game& g, int spot, int path) {
     const Battlefield& bf = g.bf;
-    if (!drawable(bf) || !inside(spot, path)) return;
+    if (!drawable(bf) || !onpath(path, spot)) return;
     Canvas& c = g.p.canvas();
     Cell cell = cellof(c, bf, spot, path);
     c.clip(cell.x1, cell.y1, cell.x2, cell.y2);
@@ -180,7 +178,7 @@ bool repaint(Game& g) {
     if (whole) {
         c.clear(kBackground);
         if (drawable(g.bf)) {
-            int spots = std::min(g.bf.maxspots, kMaxSpots), paths = std::min(g.bf.pathcount, kMaxPaths);
+            const int spots = spotsinuse(g.bf), paths = pathsinuse(g.bf);  // drawable: both above 0
             for (int sp = 1; sp <= spots; ++sp)
                 for (int p = 1; p <= paths; ++p) paintcell(g, sp, p);
         }

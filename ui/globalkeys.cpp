@@ -57,7 +57,7 @@ std::string fieldwhere(Game& g) {
     std::string text =
         pathlabel(g, path) + ", spot " + std::to_string(spot) + ", turn " + std::to_string(g.bf.turn) + ".";
     if (!onfield(path, spot)) return text;
-    if (path <= kMaxSpots && spot == g.bf.pathspots[path]) text += "  Invaders enter here.";
+    if (inpathtables(path) && spot == g.bf.pathspots[path]) text += "  Invaders enter here.";
     if (spot == g.bf.maxspots) return text + "  You may not place defenders on this location.";
     if (g.bf.occupant[path][spot] > 0) return text + occupantline(g, path, spot);  // as the arrows tell it
     const std::string yields =
@@ -203,8 +203,7 @@ void threats(Game& g) {
         int spot, path, count;
     };
     std::vector<Nearest> nearest;
-    const int paths = std::clamp(bf.pathcount, 0, std::min(kMaxPaths, kMaxSpots));
-    const int spots = std::clamp(bf.maxspots, 0, kMaxSpots);
+    const int paths = pathsinuse(bf), spots = spotsinuse(bf);
     for (int p = 1; p <= paths; ++p) {
         int first = 0, count = 0;
         for (int s = 1; s <= spots; ++s)

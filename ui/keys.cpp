@@ -23,16 +23,12 @@ const UnitType* unitref(const Game& g, int t) {
 
 namespace {
 
-// Loops over the field run 1..pathcount and 1..maxspots, never past the tables.
-int pathlimit(const Game& g) { return std::clamp(g.bf.pathcount, 0, kMaxPaths); }
-int spotlimit(const Game& g) { return std::clamp(g.bf.maxspots, 0, kMaxSpots); }
-
-int pathlength(const Game& g, int path) { return path >= 0 && path <= kMaxSpots ? g.bf.pathspots[path] : 0; }
+int pathlength(const Game& g, int path) { return inpathtables(path) ? g.bf.pathspots[path] : 0; }
 
 }  // namespace
 
 std::string pathlabel(const Game& g, int path) {
-    return path >= 0 && path <= kMaxSpots ? g.bf.pathname[path] : std::string();
+    return inpathtables(path) ? g.bf.pathname[path] : std::string();
 }
 
 void resources(Game& g) {
@@ -42,8 +38,8 @@ void resources(Game& g) {
 
 void forecast(Game& g) {
     double fy = 0, cy = 0, ay = 0;
-    for (int s = 1; s <= spotlimit(g); ++s)
-        for (int p = 1; p <= pathlimit(g); ++p)
+    for (int s = 1; s <= spotsinuse(g.bf); ++s)
+        for (int p = 1; p <= pathsinuse(g.bf); ++p)
             if (g.bf.occupant[p][s] > 0 && g.bf.occupantside[p][s] == fieldside::defender) {
                 fy += g.bf.fluffytile[p][s];
                 cy += g.bf.confusiontile[p][s];
@@ -88,8 +84,8 @@ namespace {
 
 // Whether a type stands anywhere on the field, as a defender or as an invader.
 bool onbattlefield(const Game& g, int t) {
-    for (int s = 1; s <= spotlimit(g); ++s)
-        for (int p = 1; p <= pathlimit(g); ++p)
+    for (int s = 1; s <= spotsinuse(g.bf); ++s)
+        for (int p = 1; p <= pathsinuse(g.bf); ++p)
             if (g.bf.occupant[p][s] == t) return true;
     return false;
 }
@@ -174,7 +170,7 @@ void movecursor(Game& g, int keycode) {
     if (keycode == vk::down) ++c.cursorpath;
     if (c.cursorpath < 1) c.cursorpath += g.bf.pathcount;
     if (c.cursorpath > g.bf.pathcount) c.cursorpath -= g.bf.pathcount;
-    // A broken map (no paths) must still leave the cursor inside the tables.
+    // A broken map (no paths) must still leave the cursor on a spot of a path (onpath, content/ground.h).
     c.cursorpath = std::clamp(c.cursorpath, 1, kMaxPaths);
     if (c.cursorspot > pathlength(g, c.cursorpath)) c.cursorspot = pathlength(g, c.cursorpath);
     c.cursorspot = std::clamp(c.cursorspot, 1, kMaxSpots);
