@@ -1,5 +1,6 @@
-// Every unit kind of the table walked whole: read from its word, rated, acting on both sides, carried
-// through a saved game and told in the store, as a kind added to the table must be.
+// Every unit kind of the table walked whole: read from its word, rated, acting on both sides, drawn by
+// the army or not, carried through a saved game and told in the store, as a kind added to the table
+// must be.
 #include "content/kinds.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,15 @@ TEST(UnitKinds, EveryKindLoadsRatesActsSavesAndIsTold) {
             defenderactions(f.g);
             EXPECT_EQ(f.health(1, 2), 40);
             EXPECT_EQ(f.health(1, 3), row.absorbs ? 50 : 40);
+        }
+
+        // Is drawn by the army, whatever its side allows, unless it never invades.
+        {
+            Field f;
+            UnitType both = u;
+            both.side = side::both;
+            f.add(both);
+            EXPECT_EQ(pickenemy(f.g), row.neverinvades ? 0 : 1);
         }
 
         // Saves and loads back; the saved kind is kept within the table.
