@@ -82,10 +82,10 @@ struct PhraseFamily {
     const char* sounds;  // the family of sounds its tags pick from
 };
 const PhraseFamily kPhraseFamilies[] = {
-    {&UnitType::attackphrases, "attack phrase", cue::attack},
-    {&UnitType::killphrases, "kill phrase", cue::attack},
-    {&UnitType::hurtphrases, "hurt phrase", cue::hurt},
-    {&UnitType::killedphrases, "killed phrase", cue::killed},
+    {&UnitType::attackphrases, "attack phrase", soundfamily::attack},
+    {&UnitType::killphrases, "kill phrase", soundfamily::attack},
+    {&UnitType::hurtphrases, "hurt phrase", soundfamily::hurt},
+    {&UnitType::killedphrases, "killed phrase", soundfamily::killed},
 };
 
 // A tag names a sound that the phrase is meant to be heard with; a missing file is silence in play.

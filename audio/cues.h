@@ -21,14 +21,7 @@ inline constexpr const char* anger = "\\sounds\\anger.mp3";
 inline constexpr const char* victory = "\\sounds\\victory.mp3";
 inline constexpr const char* endturn = "\\sounds\\endturn.mp3";
 
-// Families of a unit type's numbered sounds, as joined to its folder: folder + family + n + ".mp3".
-inline constexpr const char* placed = "\\placed";
-inline constexpr const char* selected = "\\selected";
-inline constexpr const char* attack = "\\attack";
-inline constexpr const char* invade = "\\invade";
-inline constexpr const char* hurt = "\\hurt";
-inline constexpr const char* killed = "\\killed";
-inline constexpr const char* move = "\\move";
+// The families of a unit type's own numbered sounds are in content/content.h (soundfamily::).
 
 // Every file of the sounds folder, for the content checks.
 inline constexpr const char* all_sounds_folder_files[] = {sapi,      nvda,      we,    jaws,    openstore,

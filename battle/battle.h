@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/ground.h"
@@ -25,6 +26,12 @@ inline constexpr int kMaxActionsOfRunawayCharge = 1000;
 // left out, and one line of kReportCut says so.
 inline constexpr std::size_t kMaxTurnReportBytes = std::size_t{4} << 20;
 inline constexpr const char* kReportCut = "The rest of this turn's report is left out: it is too long.";
+
+// The side of a unit on the field, as occupantside holds it and saved games carry it: a defender the
+// player hired, or an invader of the army. A damaged saved game may hold any other number there.
+namespace fieldside {
+inline constexpr int defender = 0, invader = 1;
+}
 
 // The ground a mission laid (content/ground.h), and what stands and happens on it.
 struct Battlefield : Ground {
@@ -88,6 +95,10 @@ void addevent(Game& g, std::string message, std::string sound);
 bool reportcut(const Game& g);
 // Whether the game is ending (the window was closed): a turn then stops where it is.
 bool turnending(Game& g);
+// Amounts of the three points as a list is read aloud, appended to text: "5 fluffy, 4 confusion, and 3
+// anger", with `each` after every currency ("5 fluffy points and 3 anger points"). Only the amounts
+// above 0 are told; when one is below 0 or none is above 0 nothing is appended and the answer is false.
+bool appendpoints(std::string& text, double fluffy, double confusion, double anger, std::string_view each = "");
 // "At North, spot 3, " / "At North, ", with the path's own pathname.
 std::string locationprefix(Game& g, int path, int spot, bool withspot);
 // folder + family + n + ".mp3" with n drawn from the family's count.

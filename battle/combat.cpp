@@ -47,38 +47,11 @@ double damageof(const Metals& attack, const Metals& armour) {
     return std::trunc(hundredths / 100) + 0.0;  // + 0.0 turns a negative zero into 0
 }
 
-// The words after each amount that is present, for every set of amounts present (bit 0 fluffy,
-// bit 1 confusion, bit 2 anger).
-constexpr const char* kAmountWords[8][3] = {
-    {},
-    {" fluffy"},
-    {" confusion"},
-    {" fluffy and ", " confusion"},
-    {" anger"},
-    {" fluffy and ", " anger"},
-    {" confusion and ", " anger"},
-    {" fluffy, ", " confusion, and ", " anger"},
-};
-
 // Appends "5 fluffy and 2 anger" + ending and the like; false, appending nothing, when an amount is
-// negative or none is above 0.
+// negative or not a number, or none is above 0.
 bool appendamounts(std::string& text, const Metals& amounts, const char* ending) {
-    const double values[3] = {amounts.gold, amounts.silver, amounts.bronze};
-    int present = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (values[i] > 0) {
-            present |= 1 << i;
-        } else if (!(values[i] == 0)) {
-            return false;
-        }
-    }
-    if (present == 0) return false;
-    int word = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!(present & (1 << i))) continue;
-        text += numtext(values[i]);
-        text += kAmountWords[present][word++];
-    }
+    if (std::isnan(amounts.gold) || std::isnan(amounts.silver) || std::isnan(amounts.bronze)) return false;
+    if (!appendpoints(text, amounts.gold, amounts.silver, amounts.bronze)) return false;
     text += ending;
     return true;
 }
@@ -94,7 +67,7 @@ void workevent(Game& g, int path, int spot, const char* before, const std::strin
     text += name;
     text += verb;
     if (!appendamounts(text, amounts, ending)) text.resize(place);
-    addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], cue::attack));
+    addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], soundfamily::attack));
 }
 
 // Tops the charge up once while it is below 1. A rof of 0 or less (or not a number) never charges.
@@ -146,7 +119,7 @@ bool absorbed(Game& g, int path, int t, const char* behind) {
     const UnitType* shield = unitat(g, path, t);
     if (!shield || !unitkind(shield->kind).absorbs) return false;
     addevent(g, shield->name + " absorbs the attack and shields any " + behind + " behind it.",
-             unitsound(g, g.bf.occupant[path][t], cue::selected));
+             unitsound(g, g.bf.occupant[path][t], soundfamily::selected));
     return true;
 }
 
@@ -155,7 +128,7 @@ void outwardscan(Game& g, int path, int spot, const UnitType& d, const Metals& a
     long long first = std::max(1LL, static_cast<long long>(spot) + d.minrange);
     long long last = static_cast<long long>(spot) + d.range;
     for (long long t = first; t <= last; ++t) {
-        if (t > combat::spotsinuse(g)) return;
+        if (t > spotsinuse(g.bf)) return;
         int target = static_cast<int>(t);
         if (!isinvader(g, path, target)) continue;
         strike(g, path, spot, target, attack, true);
@@ -221,17 +194,39 @@ void invaderturn(Game& g, int path, int spot) {
 
 }  // namespace
 
+bool appendpoints(std::string& text, double fluffy, double confusion, double anger, std::string_view each) {
+    if (fluffy < 0 || confusion < 0 || anger < 0) return false;
+    struct Amount {
+        double value;
+        const char* word;
+    };
+    const Amount amounts[] = {{fluffy, " fluffy"}, {confusion, " confusion"}, {anger, " anger"}};
+    int present = 0;
+    for (const Amount& a : amounts) present += a.value > 0;
+    if (present == 0) return false;
+    int told = 0;
+    for (const Amount& a : amounts) {
+        if (!(a.value > 0)) continue;
+        if (told > 0) text += present == 2 ? " and " : told == 1 ? ", " : ", and ";
+        text += numtext(a.value);
+        text += a.word;
+        text += each;
+        ++told;
+    }
+    return true;
+}
+
 void defenderactions(Game& g) {
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = combat::spotsinuse(g); spot >= 1 && !turnending(g); --spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = spotsinuse(g.bf); spot >= 1 && !turnending(g); --spot) {
             if (isdefender(g, path, spot)) defenderturn(g, path, spot);
         }
     }
 }
 
 void invaderactions(Game& g) {
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g) && !turnending(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf) && !turnending(g); ++spot) {
             if (isinvader(g, path, spot)) invaderturn(g, path, spot);
         }
     }
@@ -239,8 +234,8 @@ void invaderactions(Game& g) {
 
 int victorycheck(Game& g) {
     if (g.bf.enemiesleft > 0 || !g.bf.List3.empty()) return 0;
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
             if (isinvader(g, path, spot)) return 0;
         }
     }

@@ -1,4 +1,4 @@
-// What the combat phases share: who stands on a spot, and the extent of the field kept within its tables.
+// What the combat phases share: who stands on a spot, and the unit types kept within their table.
 #pragma once
 
 #include <algorithm>
@@ -11,9 +11,8 @@
 
 namespace gm::combat {
 
-// Paths and spots that the turn loops visit; a damaged saved game cannot push them past the tables.
-inline int pathsinuse(const Game& g) { return std::clamp(g.bf.pathcount, 0, kMaxPaths); }
-inline int spotsinuse(const Game& g) { return std::clamp(g.bf.maxspots, 0, kMaxSpots); }
+// The unit types the turn may meet; a damaged saved game cannot push them past the table. The paths and
+// spots it walks are pathsinuse and spotsinuse (content/ground.h).
 inline int unitsinuse(const Game& g) { return std::clamp(g.units.unitcount, 0, kMaxUnits); }
 
 // The type standing on a spot, or null when the spot is free. A type number outside 1..unitcount
@@ -25,10 +24,10 @@ inline const UnitType* unitat(const Game& g, int path, int spot) {
     return &g.units.unittypes[type];
 }
 inline bool isdefender(const Game& g, int path, int spot) {
-    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == 0;
+    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == fieldside::defender;
 }
 inline bool isinvader(const Game& g, int path, int spot) {
-    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == 1;
+    return unitat(g, path, spot) && g.bf.occupantside[path][spot] == fieldside::invader;
 }
 
 // A choice among n things: the whole part of n * r, plus 1, kept within 1..n should r ever reach 1.

@@ -2,7 +2,6 @@
 #include <cctype>
 #include <string>
 
-#include "audio/cues.h"
 #include "battle/battle.h"
 #include "battle/combat.h"
 #include "content/content.h"
@@ -87,17 +86,17 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
     const UnitType* a = unitat(g, attackerpath, attackerspot);
     const UnitType* t = unitat(g, targetpath, targetspot);
     if (!a || !t) return;
-    bool invader = g.bf.occupantside[attackerpath][attackerspot] == 1;
+    bool invader = g.bf.occupantside[attackerpath][attackerspot] == fieldside::invader;
     bool survived = g.bf.occupanthealth[targetpath][targetspot] > 0;
     const PhraseSet& phrases = survived ? a->attackphrases : a->killphrases;
     if (phrases.count() == 0 && reportcut(g)) {
-        unitsound(g, g.bf.occupant[attackerpath][attackerspot], cue::attack);  // its draw, as if it were made
+        unitsound(g, g.bf.occupant[attackerpath][attackerspot], soundfamily::attack);  // its draw, as if it were made
         return addevent(g, {}, {});
     }
     std::string d = numtext(damage);
     if (phrases.count() > 0) {
         Placeholders ph{asspoken(*a, invader), asspoken(*t, !invader), place(g, targetpath, targetspot), d, true};
-        phraseevent(g, *a, phrases, ph, cue::attack, a->attacksounds);
+        phraseevent(g, *a, phrases, ph, soundfamily::attack, a->attacksounds);
         return;
     }
     // One string, appended to: a full field makes thousands of these lines a turn.
@@ -119,7 +118,7 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
     text += survived ? ", dealing " : ", after dealing ";
     text += d;
     text += " damage!";
-    addevent(g, std::move(text), unitsound(g, g.bf.occupant[attackerpath][attackerspot], cue::attack));
+    addevent(g, std::move(text), unitsound(g, g.bf.occupant[attackerpath][attackerspot], soundfamily::attack));
 }
 
 namespace {
@@ -129,7 +128,7 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
                 int UnitType::*soundcount, const char* before, const char* after) {
     const UnitType* u = unitat(g, path, spot);
     if (!u) return;
-    bool invader = g.bf.occupantside[path][spot] == 1;
+    bool invader = g.bf.occupantside[path][spot] == fieldside::invader;
     if ((u->*phrases).count() > 0) {
         Placeholders ph{asspoken(*u, invader), "", place(g, path, spot), "", false};
         phraseevent(g, *u, u->*phrases, ph, family, u->*soundcount);
@@ -146,12 +145,12 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
 }  // namespace
 
 void hurtmessage(Game& g, int spot, int path) {
-    ownmessage(g, spot, path, &UnitType::hurtphrases, cue::hurt, &UnitType::hurtsounds, " at ",
+    ownmessage(g, spot, path, &UnitType::hurtphrases, soundfamily::hurt, &UnitType::hurtsounds, " at ",
                " has fallen below 50% health.");
 }
 
 void killedmessage(Game& g, int spot, int path) {
-    ownmessage(g, spot, path, &UnitType::killedphrases, cue::killed, &UnitType::killedsounds, " falls down dead at ",
+    ownmessage(g, spot, path, &UnitType::killedphrases, soundfamily::killed, &UnitType::killedsounds, " falls down dead at ",
                ".");
 }
 

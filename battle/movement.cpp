@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/cues.h"
 #include "battle/battle.h"
 #include "battle/combat.h"
 #include "battle/spot.h"
 #include "content/content.h"
+#include "content/kinds.h"
 
 namespace gm {
 namespace {
@@ -46,29 +46,30 @@ bool advance(Game& g, int path, int spot) {
         text += " to spot ";
         text += numtext(to);
         text += ".";
-        addevent(g, std::move(text), unitsound(g, type, cue::move));
+        addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
         return false;
     }
     // endturn calls defeat and ends the turn when it hears of this.
     text += " charged into your base and destroyed it!  Game over, you lose.";
-    addevent(g, std::move(text), unitsound(g, type, cue::move));
+    addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
     return true;
 }
 
+// Its callers give a path of 1..kMaxPaths, so only the entry spot can lie off a path.
 bool entryfree(const Game& g, int path) {
     int spot = g.bf.pathspots[path];
-    return spot >= 1 && spot <= kMaxSpots && !unitat(g, path, spot);
+    return onpath(path, spot) && !unitat(g, path, spot);
 }
 
 int freeentries(const Game& g) {
     int count = 0;
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) count += entryfree(g, path) ? 1 : 0;
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) count += entryfree(g, path) ? 1 : 0;
     return count;
 }
 
 // Draws paths until one has a free entry spot; the caller has made sure one does.
 int choosepath(Game& g) {
-    int paths = combat::pathsinuse(g);
+    int paths = pathsinuse(g.bf);
     for (int draws = 0; draws < kMaxPathDraws; ++draws) {
         int path = choose(g, paths);
         if (entryfree(g, path)) return path;
@@ -89,8 +90,8 @@ int queuehead(const Game& g) {
 // Which types stand anywhere on spots 1..maxspots, defender or invader.
 std::vector<bool> typesonfield(const Game& g) {
     std::vector<bool> present(combat::unitsinuse(g) + 1, false);
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
             if (unitat(g, path, spot)) present[g.bf.occupant[path][spot]] = true;
         }
     }
@@ -124,12 +125,12 @@ std::string stillcoming(double left) {
 void enter(Game& g, int path, int type) {
     Battlefield& bf = g.bf;
     int spot = bf.pathspots[path];
-    placeunit(bf, path, spot, type, 1, g.units.unittypes[type].health);
+    placeunit(bf, path, spot, type, fieldside::invader, g.units.unittypes[type].health);
     double left = static_cast<double>(bf.List3.size()) + bf.enemiesleft - 1;
     addevent(g,
              "A new invader, " + g.units.unittypes[type].name + ", has entered the battlefield at " +
                  bf.pathname[path] + ", spot " + numtext(spot) + stillcoming(left),
-             unitsound(g, type, cue::invade));
+             unitsound(g, type, soundfamily::invade));
     bf.List3.erase(bf.List3.begin());
     bf.spawnrate += 0.1;
 }
@@ -150,8 +151,8 @@ void entry(Game& g) {
 }  // namespace
 
 bool invadermovement(Game& g) {
-    for (int path = 1; path <= combat::pathsinuse(g); ++path) {
-        for (int spot = 1; spot <= combat::spotsinuse(g); ++spot) {
+    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
+        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
             if (isinvader(g, path, spot) && advance(g, path, spot)) return true;
         }
     }
@@ -163,7 +164,7 @@ void defeat(Game&) {}
 int pickenemy(Game& g) {
     auto mayinvade = [&](int type) {
         const UnitType& u = g.units.unittypes[type];
-        return u.kind != kind::catapult && u.side != side::friend_;
+        return !unitkind(u.kind).neverinvades && u.side != side::friend_;
     };
     int count = combat::unitsinuse(g);
     int first = 0;

@@ -6,8 +6,7 @@
 
 namespace gm {
 
-// Whether (path, spot) lies inside the field tables, so it may be indexed; spot 0 is the base.
-inline bool onfield(int path, int spot) { return path >= 0 && path <= kMaxPaths && spot >= 0 && spot <= kMaxSpots; }
+// Off the tables (onfield, content/ground.h) none of these writes anything.
 
 // The spot holds no unit: all five entries 0.
 inline void clearspot(Battlefield& bf, int path, int spot) {
@@ -19,7 +18,8 @@ inline void clearspot(Battlefield& bf, int path, int spot) {
     bf.movecharge[path][spot] = 0;
 }
 
-// A fresh unit of `type` on the spot, hired (side 0) or entering (side 1): the given health, no charge.
+// A fresh unit of `type` on the spot, hired (fieldside::defender) or entering (fieldside::invader): the
+// given health, no charge.
 // Off the tables nothing is written.
 inline void placeunit(Battlefield& bf, int path, int spot, int type, int side, double health) {
     if (!onfield(path, spot)) return;

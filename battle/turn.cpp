@@ -42,18 +42,6 @@ const Income kIncomes[] = {
     {&Battlefield::angerpoints, &Battlefield::angertile, "anger", cue::anger},
 };
 
-// The number of sounds of each family a unit type has.
-struct SoundFamily {
-    const char* name;
-    int UnitType::*count;
-};
-const SoundFamily kFamilies[] = {
-    {cue::attack, &UnitType::attacksounds}, {cue::selected, &UnitType::selectedsounds},
-    {cue::move, &UnitType::movesounds},     {cue::invade, &UnitType::invadesounds},
-    {cue::hurt, &UnitType::hurtsounds},     {cue::killed, &UnitType::killedsounds},
-    {cue::placed, &UnitType::placedsounds},
-};
-
 }  // namespace
 
 // A turn of this many lines has run long enough to ask the window, now and then, whether the game is
@@ -83,12 +71,12 @@ bool turnending(Game& g) { return g.shell.quitting; }
 
 void groundincome(Game& g) {
     auto& bf = g.bf;
-    const int paths = std::clamp(bf.pathcount, 0, kMaxPaths), spots = std::clamp(bf.maxspots, 0, kMaxSpots);
+    const int paths = pathsinuse(bf), spots = spotsinuse(bf);
     for (const auto& income : kIncomes) {
         double sum = 0;
         for (int p = 1; p <= paths; ++p)
             for (int s = 1; s <= spots; ++s)
-                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == 0) sum += (bf.*income.tile)[p][s];
+                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == fieldside::defender) sum += (bf.*income.tile)[p][s];
         if (sum > 0) {
             bf.*income.points += sum;
             addevent(g, "Due to troop placement, you have gained " + numtext(sum) + " " + income.word + " points.",
@@ -132,7 +120,7 @@ void endturn(Game& g) {
 // The words of a place are a blind player's only clue to it, so every path goes by its own name.
 std::string locationprefix(Game& g, int path, int spot, bool withspot) {
     std::string place;
-    if (path >= 0 && path <= kMaxSpots) place = g.bf.pathname[path];
+    if (inpathtables(path)) place = g.bf.pathname[path];
     return "At " + place + (withspot ? ", spot " + std::to_string(spot) + ", " : std::string(", "));
 }
 
@@ -144,8 +132,8 @@ std::string unitsound(Game& g, int type, const char* family) {
     if (type >= 1 && type <= kMaxUnits) {
         const UnitType& u = g.units.unittypes[type];
         folder = &u.folder;
-        for (const auto& f : kFamilies)
-            if (std::strcmp(f.name, family) == 0) count = u.*f.count;
+        for (const SoundFamily& f : kSoundFamilies)
+            if (std::strcmp(f.stored, family) == 0) count = u.*f.count;
     }
     // r lies in [0, 1), so the product stays within the count and converts safely.
     const int n = static_cast<int>(std::floor(std::max(count, 0) * std::clamp(r, 0.0, 1.0))) + 1;

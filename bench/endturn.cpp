@@ -50,7 +50,7 @@ void lay(Game& g, bool economy) {
         for (int s = 1; s <= kMaxSpots; ++s) {
             bool invader = s > kMaxSpots / 2;
             bf.occupant[p][s] = invader ? invaders[s % 2] : defenders[s % 4];
-            bf.occupantside[p][s] = invader ? 1 : 0;
+            bf.occupantside[p][s] = invader ? fieldside::invader : fieldside::defender;
             bf.occupanthealth[p][s] = t.unittypes[bf.occupant[p][s]].health;
             bf.fluffytile[p][s] = s % 3 == 0 ? 2 : 0;
         }
@@ -132,7 +132,7 @@ void BM_EndTurnShippedUnits(benchmark::State& state) {
                 const std::vector<int>& pool = invader ? enemies : friends;
                 int t = pool[static_cast<size_t>(p * 7 + s) % pool.size()];
                 bf.occupant[p][s] = t;
-                bf.occupantside[p][s] = invader ? 1 : 0;
+                bf.occupantside[p][s] = invader ? fieldside::invader : fieldside::defender;
                 bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * kMaxSpots + s) % 97 * 0.5;
                 bf.attackcharge[p][s] = bf.movecharge[p][s] = 0;
             }

@@ -16,6 +16,9 @@ inline constexpr int kMaxUnits = 555;
 inline constexpr int kMaxMissions = 555;
 inline constexpr int kMaxPhrases = 100;
 
+// A unit picture is a square of this many pixels: its slot in the strip and its block in a cell.
+inline constexpr int kPictureSize = 64;
+
 // What one content file may hold, far above any real file: the largest map (35 paths of 150 spots,
 // all three tiles on every spot) is about 16,000 lines and 250 KB, a unit file with a hundred phrases
 // of every family some 40 KB. A file beyond either limit is refused, and never read past 1 MiB.
@@ -63,6 +66,28 @@ struct UnitType {
     PhraseSet attackphrases, killphrases, hurtphrases, killedphrases;
 };
 
+// A unit type's numbered sounds come in families: the files "<family>k.mp3" of its folder in any letter
+// case, k = 1..the family's count. The game names one as folder + stored + k + ".mp3".
+namespace soundfamily {
+inline constexpr const char *placed = "\\placed", *selected = "\\selected", *attack = "\\attack",
+                            *invade = "\\invade", *hurt = "\\hurt", *killed = "\\killed", *move = "\\move";
+}
+struct SoundFamily {
+    const char* stored;    // as joined to the folder; the file names begin with stored + 1
+    int UnitType::*count;  // the highest k of the family in the folder, 0 for none
+    const char* heard;     // what the sound gallery says of its first sound, after the type's name
+};
+// Every family, in the order the sound gallery lists a type's sounds.
+inline constexpr SoundFamily kSoundFamilies[] = {
+    {soundfamily::placed, &UnitType::placedsounds, "placed on the field"},
+    {soundfamily::selected, &UnitType::selectedsounds, "under the cursor"},
+    {soundfamily::attack, &UnitType::attacksounds, "attacks"},
+    {soundfamily::invade, &UnitType::invadesounds, "enters the field"},
+    {soundfamily::hurt, &UnitType::hurtsounds, "is hurt"},
+    {soundfamily::killed, &UnitType::killedsounds, "is killed"},
+    {soundfamily::move, &UnitType::movesounds, "moves"},
+};
+
 namespace side {
 inline constexpr int friend_ = 0, enemy = 1, both = 2;
 }
@@ -71,7 +96,7 @@ struct UnitTable {
     int unitcount = 0;
     std::array<UnitType, kMaxUnits + 1> unittypes;  // 1..unitcount
     int picturecount = -1;
-    int strip = -1;  // the unit picture strip `data`, a platform picture
+    int strip = -1;  // the unit picture strip `data`, a platform picture: slot k at x = kPictureSize * k
     // The store's items: unit type numbers as text, in ascending value. Filled when the store opens,
     // emptied whenever the types are read again.
     std::vector<std::string> List2;

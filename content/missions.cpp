@@ -1,6 +1,7 @@
 // The mission list read from "\Missions\", and a mission laid over the battlefield for a new game.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "content/content.h"
 #include "content/ground.h"
@@ -13,7 +14,8 @@ namespace gm {
 
 namespace {
 
-const char* const kTooManyMissions = "Too many missions.  Only the first 555 were loaded.";
+const std::string kTooManyMissions =
+    "Too many missions.  Only the first " + std::to_string(kMaxMissions) + " were loaded.";
 
 // A mission whose lines would not fit the battlefield's tables is refused here, where the author hears
 // of it, rather than laid short in the middle of a new game.
@@ -36,7 +38,9 @@ bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std:
         if (!listing || !findname(*listing, "mission.txt")) continue;
         if (list.missioncount >= kMaxMissions) {
             report({folder,
-                    {0, kTooManyMissions, "the list holds 555 missions; this folder and the rest are passed over"}});
+                    {0, kTooManyMissions,
+                     "the list holds " + std::to_string(kMaxMissions) +
+                         " missions; this folder and the rest are passed over"}});
             return false;
         }
         Mission& m = list.missions[++list.missioncount];

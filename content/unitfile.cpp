@@ -212,18 +212,8 @@ int price(int share, int value) {
     return static_cast<int>(std::clamp<long long>(p, INT_MIN, INT_MAX));
 }
 
-struct SoundFamily {
-    const char* word;
-    int UnitType::*count;
-};
-const SoundFamily kSoundFamilies[] = {
-    {"placed", &UnitType::placedsounds}, {"selected", &UnitType::selectedsounds}, {"attack", &UnitType::attacksounds},
-    {"invade", &UnitType::invadesounds}, {"hurt", &UnitType::hurtsounds},         {"killed", &UnitType::killedsounds},
-    {"move", &UnitType::movesounds},
-};
-
 // The number k of "<family>k.mp3" as the game names it: 1..100 in plain digits, or 0.
-int soundnumber(const std::string& lowername, const std::string& family) {
+int soundnumber(const std::string& lowername, std::string_view family) {
     if (lowername.size() <= family.size() + 4 || lowername.compare(0, family.size(), family) != 0) return 0;
     if (lowername.compare(lowername.size() - 4, 4, ".mp3") != 0) return 0;
     std::string digits = lowername.substr(family.size(), lowername.size() - family.size() - 4);
@@ -284,7 +274,7 @@ void countsounds(const std::vector<std::string>& filenames, UnitType& u) {
     for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = 0;
     for (const std::string& name : filenames) {
         std::string low = words::lower(name);
-        for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = std::max(u.*(f.count), soundnumber(low, f.word));
+        for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = std::max(u.*(f.count), soundnumber(low, f.stored + 1));
     }
 }
 

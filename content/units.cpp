@@ -1,5 +1,6 @@
 // The unit loader: every folder under "\Units\" read into the unit-type table, with its picture.
 #include <algorithm>
+#include <string>
 
 #include "content/content.h"
 #include "content/unitfile.h"
@@ -11,11 +12,12 @@ namespace gm {
 
 namespace {
 
-const char* const kTooManyUnits = "Too many characters.  Only the first 555 were loaded.";
+const std::string kTooManyUnits =
+    "Too many characters.  Only the first " + std::to_string(kMaxUnits) + " were loaded.";
 
 // The strip's width while a scan runs. Widening it by one slot per picture would copy the whole strip
 // each time (quadratic in the number of pictures), so it is made as wide as the slots the scan may
-// fill and trimmed to 64 x (picturecount + 1) when the scan ends.
+// fill and trimmed to kPictureSize x (picturecount + 1) when the scan ends.
 struct StripRoom {
     int planned = 0;  // folders with a unit.txt and a pic.bmp
     int width = 0;
@@ -25,12 +27,12 @@ bool makeroom(Game& g, StripRoom& room, int needed) {
     Canvas& c = g.p.canvas();
     UnitTable& t = g.units;
     if (t.strip < 0) {
-        room.width = std::max(needed, 64 * room.planned);
-        t.strip = c.create_picture(room.width, 64);
+        room.width = std::max(needed, kPictureSize * room.planned);
+        t.strip = c.create_picture(room.width, kPictureSize);
         if (t.strip < 0) room.width = 0;
     }
     if (room.width >= needed) return true;
-    int wider = std::max({needed, 64 * room.planned, 2 * room.width});
+    int wider = std::max({needed, kPictureSize * room.planned, 2 * room.width});
     if (!c.set_picture_width(t.strip, wider)) return false;
     room.width = wider;
     return true;
@@ -43,10 +45,10 @@ std::optional<ContentError> pastepicture(Game& g, UnitType& u, const std::string
     UnitTable& t = g.units;
     ++t.picturecount;
     u.picture = t.picturecount;
-    if (!makeroom(g, room, 64 * (t.picturecount + 1)))
+    if (!makeroom(g, room, kPictureSize * (t.picturecount + 1)))
         return ContentError{0, unknownunitmessage(messagename(u)), "the picture strip cannot be widened"};
     // Read once and decoded straight into its slot, without a loading area of its own.
-    if (!c.paste_bmp(u.folder + "\\" + file, t.strip, 64 * t.picturecount, 0, 64, 64))
+    if (!c.paste_bmp(u.folder + "\\" + file, t.strip, kPictureSize * t.picturecount, 0, kPictureSize, kPictureSize))
         return ContentError{0, unknownunitmessage(messagename(u)), "pic.bmp is no readable picture"};
     return std::nullopt;
 }
@@ -123,13 +125,15 @@ void scanunits(Game& g, const ProblemReport& report) {
     for (const UnitFolder& f : found) {
         if (t.unitcount >= kMaxUnits) {
             report({f.folder,
-                    {0, kTooManyUnits, "the table holds 555 unit types; this folder and the rest are passed over"}});
+                    {0, kTooManyUnits,
+                     "the table holds " + std::to_string(kMaxUnits) +
+                         " unit types; this folder and the rest are passed over"}});
             break;
         }
         loadunitfolder(g, f.folder, f.listing, room, report);
     }
-    if (t.strip >= 0 && room.width != 64 * (t.picturecount + 1))
-        g.p.canvas().set_picture_width(t.strip, 64 * (t.picturecount + 1));
+    if (t.strip >= 0 && room.width != kPictureSize * (t.picturecount + 1))
+        g.p.canvas().set_picture_width(t.strip, kPictureSize * (t.picturecount + 1));
 }
 
 std::vector<std::string> loadunits(Game& g) {

@@ -29,7 +29,6 @@ constexpr Rgb kNoIncome{255, 0, 0};
 constexpr Rgb kDefenderText{0, 160, 0};
 constexpr Rgb kInvaderText{255, 0, 0};
 
-constexpr int kPictureSize = 64;
 constexpr int kLineStep = 13;
 
 // Income of 13 or more would give a negative component: it stays at 0, as one above 255 stays at 255.
@@ -116,8 +115,8 @@ std::string threeof(int gold, int silver, int bronze) {
 void unittext(Game& g, const Cell& cell, int spot, int path, const UnitType& u, Rgb pen) {
     const Battlefield& bf = g.bf;
     int side = bf.occupantside[path][spot];
-    if (side == 0) pen = kDefenderText;
-    if (side == 1) pen = kInvaderText;
+    if (side == fieldside::defender) pen = kDefenderText;
+    if (side == fieldside::invader) pen = kInvaderText;
     Canvas& c = g.p.canvas();
     int x = pixel(cell.left + 5);
     auto line = [&](int offset, auto text) {
@@ -138,12 +137,10 @@ constexpr int kWarmedPerPiece = 12;
 
 bool drawable(const Battlefield& bf) { return bf.maxspots > 0 && bf.pathcount > 0; }
 
-bool inside(int spot, int path) { return spot >= 1 && spot <= kMaxSpots && path >= 1 && path <= kMaxPaths; }
-
 // One cell, without presenting it.
 void paintcell(Game& g, int spot, int path) {
     const Battlefield& bf = g.bf;
-    if (!drawable(bf) || !inside(spot, path)) return;
+    if (!drawable(bf) || !onpath(path, spot)) return;
     Canvas& c = g.p.canvas();
     Cell cell = cellof(c, bf, spot, path);
     c.clip(cell.x1, cell.y1, cell.x2, cell.y2);
@@ -181,7 +178,7 @@ bool repaint(Game& g) {
     if (whole) {
         c.clear(kBackground);
         if (drawable(g.bf)) {
-            int spots = std::min(g.bf.maxspots, kMaxSpots), paths = std::min(g.bf.pathcount, kMaxPaths);
+            const int spots = spotsinuse(g.bf), paths = pathsinuse(g.bf);  // drawable: both above 0
             for (int sp = 1; sp <= spots; ++sp)
                 for (int p = 1; p <= paths; ++p) paintcell(g, sp, p);
         }

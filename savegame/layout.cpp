@@ -268,13 +268,13 @@ double nextturnreport(const SavedGame& s) {
         for (int i = 1; i <= bf.maxspots; ++i) {
             int type = bf.occupant[j][i];
             int side = bf.occupantside[j][i];
-            if (type < 1 || (side != 0 && side != 1)) continue;
+            if (type < 1 || (side != fieldside::defender && side != fieldside::invader)) continue;
             const UnitType& u = s.units[type - 1];
             const UnitKind& k = unitkind(u.kind);
-            bool single = side == 0 ? k.defends == DefenderAction::work || k.defenderfirstonly : k.invaderfirstonly;
+            bool single = side == fieldside::defender ? k.defends == DefenderAction::work || k.defenderfirstonly : k.invaderfirstonly;
             double reach = single ? 1 : std::clamp(u.range, 1, bf.maxspots);
             double actions = actionsof(bf.attackcharge[j][i], u.rof);
-            if (side == 1) actions += actionsof(0, u.rof) + 1;
+            if (side == fieldside::invader) actions += actionsof(0, u.rof) + 1;
             work += actions * reach;
         }
     return work * line;

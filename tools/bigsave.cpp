@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             const std::vector<int>& pool = invader ? enemies : friends;
             int t = pool[static_cast<size_t>(p * 7 + s) % pool.size()];
             bf.occupant[p][s] = t;
-            bf.occupantside[p][s] = invader ? 1 : 0;
+            bf.occupantside[p][s] = invader ? gm::fieldside::invader : gm::fieldside::defender;
             // Health figures all different, as after some turns of fighting.
             bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * gm::kMaxSpots + s) % 97 * 0.5;
             bf.fluffytile[p][s] = s % 3 == 0 ? 2 : 0;

@@ -57,7 +57,7 @@ std::string fieldwhere(Game& g) {
     std::string text =
         pathlabel(g, path) + ", spot " + std::to_string(spot) + ", turn " + std::to_string(g.bf.turn) + ".";
     if (!onfield(path, spot)) return text;
-    if (path <= kMaxSpots && spot == g.bf.pathspots[path]) text += "  Invaders enter here.";
+    if (inpathtables(path) && spot == g.bf.pathspots[path]) text += "  Invaders enter here.";
     if (spot == g.bf.maxspots) return text + "  You may not place defenders on this location.";
     if (g.bf.occupant[path][spot] > 0) return text + occupantline(g, path, spot);  // as the arrows tell it
     const std::string yields =
@@ -87,21 +87,6 @@ constexpr Cue kCues[] = {
     {"Speech mode: the window title", cue::nvda},
     {"Speech mode: the window title, read by the screen reader's key", cue::we},
     {"Speech mode: the screen reader", cue::jaws},
-};
-
-struct Family {
-    const char* stored;
-    int UnitType::*count;
-    const char* means;
-};
-constexpr Family kFamilies[] = {
-    {cue::placed, &UnitType::placedsounds, "placed on the field"},
-    {cue::selected, &UnitType::selectedsounds, "under the cursor"},
-    {cue::attack, &UnitType::attacksounds, "attacks"},
-    {cue::invade, &UnitType::invadesounds, "enters the field"},
-    {cue::hurt, &UnitType::hurtsounds, "is hurt"},
-    {cue::killed, &UnitType::killedsounds, "is killed"},
-    {cue::move, &UnitType::movesounds, "moves"},
 };
 
 Event key_of(const KeyEntry& k) {
@@ -218,12 +203,11 @@ void threats(Game& g) {
         int spot, path, count;
     };
     std::vector<Nearest> nearest;
-    const int paths = std::clamp(bf.pathcount, 0, std::min(kMaxPaths, kMaxSpots));
-    const int spots = std::clamp(bf.maxspots, 0, kMaxSpots);
+    const int paths = pathsinuse(bf), spots = spotsinuse(bf);
     for (int p = 1; p <= paths; ++p) {
         int first = 0, count = 0;
         for (int s = 1; s <= spots; ++s)
-            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] != 0 && unitref(g, bf.occupant[p][s])) {
+            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] != fieldside::defender && unitref(g, bf.occupant[p][s])) {
                 if (!first) first = s;
                 ++count;
             }
@@ -261,9 +245,9 @@ void opengallery(Game& g) {
     const int types = std::clamp(g.units.unitcount, 0, kMaxUnits);
     for (int t = 1; t <= types; ++t) {
         const UnitType& u = g.units.unittypes[t];
-        for (const Family& f : kFamilies)
+        for (const SoundFamily& f : kSoundFamilies)
             if (u.*f.count > 0) {
-                lines.push_back(u.name + " " + f.means);
+                lines.push_back(u.name + " " + f.heard);
                 sounds.push_back(u.folder + f.stored + "1.mp3");
             }
     }

@@ -23,16 +23,12 @@ const UnitType* unitref(const Game& g, int t) {
 
 namespace {
 
-// Loops over the field run 1..pathcount and 1..maxspots, never past the tables.
-int pathlimit(const Game& g) { return std::clamp(g.bf.pathcount, 0, kMaxPaths); }
-int spotlimit(const Game& g) { return std::clamp(g.bf.maxspots, 0, kMaxSpots); }
-
-int pathlength(const Game& g, int path) { return path >= 0 && path <= kMaxSpots ? g.bf.pathspots[path] : 0; }
+int pathlength(const Game& g, int path) { return inpathtables(path) ? g.bf.pathspots[path] : 0; }
 
 }  // namespace
 
 std::string pathlabel(const Game& g, int path) {
-    return path >= 0 && path <= kMaxSpots ? g.bf.pathname[path] : std::string();
+    return inpathtables(path) ? g.bf.pathname[path] : std::string();
 }
 
 void resources(Game& g) {
@@ -42,9 +38,9 @@ void resources(Game& g) {
 
 void forecast(Game& g) {
     double fy = 0, cy = 0, ay = 0;
-    for (int s = 1; s <= spotlimit(g); ++s)
-        for (int p = 1; p <= pathlimit(g); ++p)
-            if (g.bf.occupant[p][s] > 0 && g.bf.occupantside[p][s] == 0) {
+    for (int s = 1; s <= spotsinuse(g.bf); ++s)
+        for (int p = 1; p <= pathsinuse(g.bf); ++p)
+            if (g.bf.occupant[p][s] > 0 && g.bf.occupantside[p][s] == fieldside::defender) {
                 fy += g.bf.fluffytile[p][s];
                 cy += g.bf.confusiontile[p][s];
                 ay += g.bf.angertile[p][s];
@@ -88,8 +84,8 @@ namespace {
 
 // Whether a type stands anywhere on the field, as a defender or as an invader.
 bool onbattlefield(const Game& g, int t) {
-    for (int s = 1; s <= spotlimit(g); ++s)
-        for (int p = 1; p <= pathlimit(g); ++p)
+    for (int s = 1; s <= spotsinuse(g.bf); ++s)
+        for (int p = 1; p <= pathsinuse(g.bf); ++p)
             if (g.bf.occupant[p][s] == t) return true;
     return false;
 }
@@ -134,11 +130,11 @@ std::string occupantline(Game& g, int path, int spot) {
     if (!u) return "";
     const std::string health = numtext(g.bf.occupanthealth[path][spot]) + " of " + std::to_string(u->health);
     std::string text =
-        g.bf.occupantside[path][spot] == 0
+        g.bf.occupantside[path][spot] == fieldside::defender
             ? "  " + u->name + " is defending this position with " + health + " health."
             : "  The enemy " + u->name + " is charging through this location with " + health + " health.";
     // Drawn now, so the random sequence is as it always was; heard once the description is spoken.
-    std::string sound = unitsound(g, t, cue::selected);
+    std::string sound = unitsound(g, t, soundfamily::selected);
     afterspeech(g, [&g, sound] { quicksound(g, sound); });
     return text;
 }
@@ -174,7 +170,7 @@ void movecursor(Game& g, int keycode) {
     if (keycode == vk::down) ++c.cursorpath;
     if (c.cursorpath < 1) c.cursorpath += g.bf.pathcount;
     if (c.cursorpath > g.bf.pathcount) c.cursorpath -= g.bf.pathcount;
-    // A broken map (no paths) must still leave the cursor inside the tables.
+    // A broken map (no paths) must still leave the cursor on a spot of a path (onpath, content/ground.h).
     c.cursorpath = std::clamp(c.cursorpath, 1, kMaxPaths);
     if (c.cursorspot > pathlength(g, c.cursorpath)) c.cursorspot = pathlength(g, c.cursorpath);
     c.cursorspot = std::clamp(c.cursorspot, 1, kMaxSpots);
@@ -209,8 +205,8 @@ void pathoverview(Game& g) {
     for (int s = 1; s <= length; ++s) {
         const UnitType* u = onfield(path, s) ? unitref(g, g.bf.occupant[path][s]) : nullptr;
         if (!u || g.bf.occupant[path][s] <= 0) continue;
-        std::string& list = g.bf.occupantside[path][s] == 0 ? defenders : invaders;
-        ++(g.bf.occupantside[path][s] == 0 ? nd : ni);
+        std::string& list = g.bf.occupantside[path][s] == fieldside::defender ? defenders : invaders;
+        ++(g.bf.occupantside[path][s] == fieldside::defender ? nd : ni);
         list += (list.empty() ? "" : ", ") + u->name + " on spot " + std::to_string(s);
     }
     text += nd == 0 ? "  No defenders." : "  Defenders: " + defenders + ".";

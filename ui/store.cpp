@@ -68,12 +68,12 @@ void purchase(Game& g, int t, const UnitType& u) {
     bf.confusionpoints -= u.confusion;
     bf.angerpoints -= u.anger;
     const int path = g.cursor.cursorpath, spot = g.cursor.cursorspot;
-    placeunit(bf, path, spot, t, 0, u.health);
+    placeunit(bf, path, spot, t, fieldside::defender, u.health);
     // The store closes before anything is said, so a key handled while speaking cannot buy twice.
     g.menu.currentmenu = g.menu.returnmenu;
     g.menu.menuchoice = 0;
     sayit(g, "A new defender, " + u.name + ", is set to defend this location!");
-    quicksound(g, unitsound(g, t, cue::placed));
+    quicksound(g, unitsound(g, t, soundfamily::placed));
     drawtile(g, spot, path);
     saywherenow(g);
 }

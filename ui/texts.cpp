@@ -1,7 +1,8 @@
 // The sentences the battlefield and the store build from numbers: yields, prices and a type's figures.
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "battle/battle.h"
 #include "content/content.h"
 #include "content/kinds.h"
 #include "shell/numform.h"
@@ -11,16 +12,11 @@ namespace gm {
 
 namespace {
 
-// The positive amounts, each followed by its currency and `word`, joined as a list is read aloud.
-std::string amountlist(const Amounts& a, const std::string& word) {
-    if (a.fluffy < 0 || a.confusion < 0 || a.anger < 0) return "";
-    std::vector<std::string> parts;
-    if (a.fluffy > 0) parts.push_back(numtext(a.fluffy) + " fluffy" + word);
-    if (a.confusion > 0) parts.push_back(numtext(a.confusion) + " confusion" + word);
-    if (a.anger > 0) parts.push_back(numtext(a.anger) + " anger" + word);
-    if (parts.size() == 3) return parts[0] + ", " + parts[1] + ", and " + parts[2];
-    if (parts.size() == 2) return parts[0] + " and " + parts[1];
-    return parts.empty() ? "" : parts[0];
+// The positive amounts, each followed by its currency and `each`, joined as a list is read aloud.
+std::string amountlist(const Amounts& a, std::string_view each) {
+    std::string list;
+    appendpoints(list, a.fluffy, a.confusion, a.anger, each);
+    return list;
 }
 
 std::string n(long long v) { return std::to_string(v); }

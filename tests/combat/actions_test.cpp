@@ -92,7 +92,7 @@ TEST(Scans, TheAbsorbLineSoundsTheShieldsSelectedSound) {
     defenderactions(f.g);
     ASSERT_FALSE(f.g.bf.List4.empty());
     EXPECT_EQ(f.lines().back(), "Bulwark absorbs the attack and shields any enemies behind it.");
-    EXPECT_EQ(f.g.bf.List4.back(), unitsound(f.g, 2, cue::selected));
+    EXPECT_EQ(f.g.bf.List4.back(), unitsound(f.g, 2, soundfamily::selected));
 }
 
 // Work messages per turn of an economy defender, over thirteen turns.
@@ -222,7 +222,7 @@ TEST(Theft, TakesWhatThePlayerHasUpToTheInvadersAmounts) {
         std::string place = locationprefix(f.g, 3, 6, true);
         ASSERT_EQ(f.lines().size(), 1u);
         EXPECT_EQ(f.lines()[0], c.phrase ? place + "Invader Pilferer has worked to steal " + c.phrase : place);
-        EXPECT_EQ(f.g.bf.List4[0], unitsound(f.g, 1, cue::attack));
+        EXPECT_EQ(f.g.bf.List4[0], unitsound(f.g, 1, soundfamily::attack));
         EXPECT_EQ(f.g.bf.fluffypoints, c.leftfluffy);
         EXPECT_EQ(f.g.bf.confusionpoints, c.leftconf);
         EXPECT_EQ(f.g.bf.angerpoints, c.leftanger);

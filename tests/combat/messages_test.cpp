@@ -1,7 +1,6 @@
 // The report lines of strikes, wounds and deaths: default sentences, phrases and their placeholders, sound tags.
 #include <gtest/gtest.h>
 
-#include "audio/cues.h"
 #include "tests/combat/field.h"
 
 namespace gm::test {
@@ -45,7 +44,7 @@ TEST(DefaultSentences, NameThePlaceTheUnitsAndTheDamage) {
         const char* line;
         const char* family;
     };
-    const char* A = cue::attack;
+    const char* A = soundfamily::attack;
     const Case cases[] = {
         {Moment::strike, false, 50, 4, "At East, spot 3, Guard attacks the invader Raider at spot 5, dealing 4 damage!",
          A},
@@ -55,10 +54,10 @@ TEST(DefaultSentences, NameThePlaceTheUnitsAndTheDamage) {
         {Moment::strike, false, 0, 9,
          "At East, spot 3, Guard kills the invader Raider at spot 5, after dealing 9 damage!", A},
         {Moment::strike, true, -3, 9, "invader Raider kills Guard at spot 3, after dealing 9 damage!", A},
-        {Moment::hurt, false, 0, 0, "Guard at East, spot 3 has fallen below 50% health.", cue::hurt},
-        {Moment::hurt, true, 0, 0, "Invader Raider at East, spot 5 has fallen below 50% health.", cue::hurt},
-        {Moment::killed, false, 0, 0, "Guard falls down dead at East, spot 3.", cue::killed},
-        {Moment::killed, true, 0, 0, "Invader Raider falls down dead at East, spot 5.", cue::killed},
+        {Moment::hurt, false, 0, 0, "Guard at East, spot 3 has fallen below 50% health.", soundfamily::hurt},
+        {Moment::hurt, true, 0, 0, "Invader Raider at East, spot 5 has fallen below 50% health.", soundfamily::hurt},
+        {Moment::killed, false, 0, 0, "Guard falls down dead at East, spot 3.", soundfamily::killed},
+        {Moment::killed, true, 0, 0, "Invader Raider falls down dead at East, spot 5.", soundfamily::killed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
 #include <tuple>
 
 #include "tests/combat/field.h"
@@ -60,6 +62,50 @@ TEST(UnitOnASpot, EachHelperWritesWhatItShould) {
         EXPECT_EQ(entries(f.g.bf, 1, 2), c.at2);
         EXPECT_EQ(entries(f.g.bf, 1, 3), c.at3);
         EXPECT_EQ(entries(f.g.bf, 1, 0), c.at0);
+    }
+}
+
+// The bounds of the field's tables at each edge: the spot tables take the base and path 0, a path's
+// spots do not, and the path tables reach every path of the spot tables.
+TEST(FieldBounds, EachEdgeOfTheTables) {
+    struct Case {
+        int path, spot;
+        bool onfield, onpath, inpathtables;
+    };
+    const Case cases[] = {
+        {1, 1, true, true, true},
+        {kMaxPaths, kMaxSpots, true, true, true},
+        {0, 1, true, false, true},
+        {1, 0, true, false, true},
+        {kMaxPaths + 1, 1, false, false, true},
+        {kMaxSpots, 1, false, false, true},
+        {kMaxSpots + 1, 1, false, false, false},
+        {1, kMaxSpots + 1, false, false, true},
+        {-1, 1, false, false, false},
+        {1, -1, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.path) + ", " + std::to_string(c.spot));
+        EXPECT_EQ(onfield(c.path, c.spot), c.onfield);
+        EXPECT_EQ(onpath(c.path, c.spot), c.onpath);
+        EXPECT_EQ(inpathtables(c.path), c.inpathtables);
+    }
+}
+
+// The counts a damaged saved game may hold are walked only within the tables.
+TEST(FieldBounds, CountsInUseStayWithinTheTables) {
+    struct Case {
+        int count, paths, spots;
+    };
+    const Case cases[] = {
+        {-5, 0, 0}, {0, 0, 0}, {4, 4, 4}, {kMaxPaths + 1, kMaxPaths, kMaxPaths + 1}, {INT_MAX, kMaxPaths, kMaxSpots},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        Ground ground;
+        ground.pathcount = ground.maxspots = c.count;
+        EXPECT_EQ(pathsinuse(ground), c.paths);
+        EXPECT_EQ(spotsinuse(ground), c.spots);
     }
 }
 

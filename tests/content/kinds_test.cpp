@@ -1,5 +1,6 @@
-// Every unit kind of the table walked whole: read from its word, rated, acting on both sides, carried
-// through a saved game and told in the store, as a kind added to the table must be.
+// Every unit kind of the table walked whole: read from its word, rated, acting on both sides, drawn by
+// the army or not, carried through a saved game and told in the store, as a kind added to the table
+// must be.
 #include "content/kinds.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,15 @@ TEST(UnitKinds, EveryKindLoadsRatesActsSavesAndIsTold) {
             EXPECT_EQ(f.health(1, 3), row.absorbs ? 50 : 40);
         }
 
+        // Is drawn by the army, whatever its side allows, unless it never invades.
+        {
+            Field f;
+            UnitType both = u;
+            both.side = side::both;
+            f.add(both);
+            EXPECT_EQ(pickenemy(f.g), row.neverinvades ? 0 : 1);
+        }
+
         // Saves and loads back; the saved kind is kept within the table.
         std::vector<std::string> lines = savedwith(k);
         auto saved = readsave(lines);
@@ -152,6 +162,32 @@ TEST(UnitKinds, EveryKindLoadsRatesActsSavesAndIsTold) {
         const std::string quoted = "`" + std::string(row.word) + "`";
         EXPECT_NE(format.find(quoted), std::string::npos) << "docs/content-format.md does not name it";
         EXPECT_NE(readme.find(quoted), std::string::npos) << "README.md does not name it";
+    }
+}
+
+// The number of each kind is what unit files become and saved games hold: written here as the numbers
+// themselves, not read from the table, so that a kind renumbered (an entry moved, a constant changed)
+// fails here instead of quietly turning the soldiers of every saved game into something else.
+TEST(UnitKinds, EachKindKeepsItsNumber) {
+    struct Case {
+        std::string_view word;
+        int constant;
+        int number;
+    };
+    const Case cases[] = {
+        {"soldier", kind::soldier, 0},   {"economy", kind::economy, 1}, {"piercing attack", kind::piercing, 2},
+        {"catapult", kind::catapult, 3}, {"shield", kind::shield, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word));
+        EXPECT_EQ(c.constant, c.number);
+        EXPECT_EQ(readkind(c.word).kind, c.number);
+        ASSERT_LT(c.number, kKindCount);
+        EXPECT_EQ(kUnitKinds[c.number].word, c.word);
+        const std::vector<std::string> lines = savedwith(c.number), other = savedwith(c.number == 0 ? 1 : 0);
+        const size_t at = kindline(lines, other);
+        ASSERT_LT(at, lines.size());
+        EXPECT_EQ(lines[at], dataline(c.number));
     }
 }
 

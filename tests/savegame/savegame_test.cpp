@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/kinds.h"
 #include "game/whole.h"
 #include "platform/fake/fake.h"
 #include "savegame/layout.h"
@@ -478,7 +479,7 @@ TEST(SavedGame, DamagedValuesChangeNothing) {
         {38, " 2 ", "an occupant beyond the file's unit types"},
         {9, "-1 ", "a negative occupant"},
         {51, "-1 ", "a negative unitcount"},
-        {65, " 5 ", "a kind that does not exist"},
+        {65, " " + std::to_string(kKindCount) + " ", "a kind that does not exist"},
         {65, " 1E+10 ", "a kind too large for its field"},
         {62, " many ", "health as text"},
         {95, " 3 ", "a report count beyond the lines that follow"},

@@ -121,9 +121,9 @@ TEST(TurnRules, UnitSoundDrawsOneOfTheFamilysFiles) {
     };
     const Case cases[] =
         {
-            {cue::attack, 0.0, "\\attack1.mp3"}, {cue::attack, 0.99, "\\attack3.mp3"},
-            {cue::attack, 0.5, "\\attack2.mp3"}, {cue::hurt, 0.7, "\\hurt1.mp3"},
-            {cue::killed, 0.9, "\\killed1.mp3"},  // a family without files still names file 1
+            {soundfamily::attack, 0.0, "\\attack1.mp3"}, {soundfamily::attack, 0.99, "\\attack3.mp3"},
+            {soundfamily::attack, 0.5, "\\attack2.mp3"}, {soundfamily::hurt, 0.7, "\\hurt1.mp3"},
+            {soundfamily::killed, 0.9, "\\killed1.mp3"},  // a family without files still names file 1
         };
     UiGame t;
     int t1 = t.addtype({.name = "Ogre"});
