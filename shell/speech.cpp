@@ -2,6 +2,7 @@
 // screen reader's programming interface.
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "shell/game.h"
 #include "shell/guard.h"
 #include "shell/shell.h"
@@ -104,7 +105,7 @@ constexpr size_t kLongestKept = 64 * 1024;
 void remember(Game& g, const std::string& text) {
     auto& h = g.speech.history;
     size_t cut = std::min(text.size(), kLongestKept);
-    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    if (cut < text.size()) cut = utf8::char_start(text, cut);
     h.push_back(text.substr(0, cut));
     while (h.size() > kHistoryLength) h.pop_front();
 }
@@ -141,10 +142,8 @@ void deliver(Game& g, const std::string& message, bool purge) {
 
 std::string_view cuttext(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;
-    size_t end = limit;
-    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
-    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
-    return text.substr(0, end);
+    // Back to the start of the character that would be split (a character has three continuation bytes at most).
+    return text.substr(0, utf8::char_start(text, limit, 3));
 }
 
 void sayit(Game& g, const std::string& tempm) {

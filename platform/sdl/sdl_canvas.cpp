@@ -16,6 +16,7 @@
 #include <new>
 
 #include "platform/posix/files.h"
+#include "platform/utf8.h"
 
 namespace gm {
 
@@ -209,11 +210,10 @@ std::size_t SdlCanvas::visible_prefix(const std::string& utf8, int width) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         if (pos >= width + kSlack) return i;
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 1;
+        // A byte that begins no character is taken as one of its own.
+        const std::size_t n = std::max<std::size_t>(utf8::sequence_length(utf8[i]), 1);
         if (i + n > utf8.size()) return utf8.size();
-        std::uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-        for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const std::uint32_t cp = utf8::decode(utf8, i, n);
         auto [it, fresh] = advances_.try_emplace(cp, 0);
         if (fresh) {
             int minx, maxx, miny, maxy, advance = 0;

@@ -100,6 +100,9 @@ TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
         {"a two-byte letter across the limit", fits.substr(1) + "\xC3\xA9", fits.substr(1)},
         {"a four-byte letter across the limit", fits.substr(2) + "\xF0\x9F\x90\xBA", fits.substr(2)},
         {"a three-byte letter just inside", fits.substr(3) + "\xE2\x82\xAC!", fits.substr(3) + "\xE2\x82\xAC"},
+        // No character has more than three continuation bytes: a longer stray run is cut three back.
+        {"stray continuation bytes across the limit", fits.substr(5) + std::string(6, '\x80'),
+         fits.substr(5) + std::string(2, '\x80')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +123,32 @@ TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
                 EXPECT_LE(t.fake.win.titles[1].size(), kMaxSpokenBytes + 1);
             }
         }
+    }
+}
+
+// The history keeps 64 KiB of a text, cut before the character that would be split: back over every
+// continuation byte there, however many.
+TEST(Sayit, TheHistoryKeepsALongTextCutAtACharacter) {
+    constexpr std::size_t kKept = 64 * 1024;
+    const std::string fits(kKept, 'a');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"exactly the length kept", fits, kKept},
+        {"one byte over", fits + "b", kKept},
+        {"a two-byte letter across the cut", fits.substr(1) + "\xC3\xA9", kKept - 1},
+        {"a four-byte letter across the cut", fits.substr(2) + "\xF0\x9F\x90\xBA", kKept - 2},
+        {"a stray run across the cut, back to the byte before it", fits.substr(5) + std::string(6, '\x80'), kKept - 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellGame t;
+        sayit(t.g, c.text);
+        ASSERT_FALSE(t.g.speech.history.empty());
+        EXPECT_EQ(t.g.speech.history.back(), c.text.substr(0, c.kept));
     }
 }
 
