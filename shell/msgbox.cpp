@@ -109,7 +109,6 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
         return;
     }
     g.shell.boxes.push_back({text, title, error_icon});
-    ++g.shell.msgbox_depth;
     const size_t depth = g.shell.boxes.size();
     drawmsgbox(g);
     // Without a voice that can speak it the box would only be seen: its text goes to the title as
@@ -124,7 +123,6 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     answer(g, depth);
     if (titled && g.speech.speechmode == 0) quietly([&] { g.p.window().set_title(before); });
     g.shell.boxes.pop_back();
-    --g.shell.msgbox_depth;
     quietly([&] { drawscreen(g); });  // what the box covered
     drawmsgbox(g);                    // an outer box still waiting
     if (g.shell.boxes.empty() && g.shell.handlers.boxclosed && !g.shell.quitting)

@@ -77,8 +77,7 @@ struct ShellState {
     int founddevice = 0;         // the sound output device start-up chose, by its number
     int holderinterval = 0;      // milliseconds while a hold waits; the holder timer sets it to 0
     bool quitting = false;       // the window is closing: every waiting loop gives up
-    int msgbox_depth = 0;        // message boxes open (one inside another's wait is possible)
-    std::vector<OpenBox> boxes;  // the open message boxes, innermost last
+    std::vector<OpenBox> boxes;  // the open message boxes, innermost last (one may open in another's wait)
     // Early in start-up no speech output exists yet: boxes wait here until one does, so that every
     // start-up error is heard, not only shown.
     bool deferboxes = false;

@@ -214,14 +214,6 @@ void difficultymenukey(Game& g, int keycode, int) {
     }
 }
 
-void menustuff(Game& g, int keycode, int shift) {
-    Event key;
-    key.kind = EventKind::key;
-    key.keycode = keycode;
-    key.shift = shift;
-    menukey(g, key);
-}
-
 void menukey(Game& g, const Event& key) {
     const int keycode = key.keycode, shift = key.shift;
     auto& m = g.menu;

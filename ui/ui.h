@@ -57,8 +57,6 @@ struct MenuState {
 void form_keydown(Game& g, const Event& key);
 // A key without a typed character and not repeated (tests, benchmarks).
 void form_keydown(Game& g, int keycode, int shift);
-// A key for the open menu, store or report, given as a key code (menukey with the Event).
-void menustuff(Game& g, int keycode, int shift);
 // Adds unit type t to the store's list (List2), after every type of a value not above its own.
 void addtolist2(Game& g, int t);
 // The keys that work everywhere, also in menus: Tab (speech mode), plus and minus (voice rate), and
