@@ -1,4 +1,5 @@
-// The game shell: start-up, the event loop and its waits, the settings file, speech output, message boxes.
+// The game's services: the event loop and its waits, speech output and the history, message boxes,
+// progress.ini, and the paths of the content read and the files written.
 #pragma once
 
 #include <cstddef>
