@@ -174,5 +174,8 @@ std::string writablepath(Game& g, const std::string& stored_name);
 // The settings files (progress.ini, volume.ini) hold a few short lines: a larger file is damage, and is
 // not read beyond this.
 inline constexpr Files::LineLimits kSettingsFileLimits{4096, 64};
+// A settings file (progress.ini, options.ini) is written whole under its name and this beside it, then
+// moved over it (Files::write_beside), so a failed write never leaves a damaged file.
+inline constexpr const char* kSettingsNewSuffix = ".new";
 
 }  // namespace gm

@@ -19,7 +19,6 @@ namespace gm {
 namespace {
 
 constexpr const char* kOptions = "\\options.ini";
-constexpr const char* kNewSuffix = ".new";
 // A few short lines, and whatever a player or a later version adds: far more than that is not ours.
 constexpr Files::LineLimits kOptionLimits{16 * 1024, 256};
 
@@ -278,8 +277,7 @@ bool saveoptions(Game& g) {
         if (!written[i] && !atdefault(g, kRows[i]))
             out.push_back(std::string(kRows[i].name) + "=" + valuetext(g, kRows[i]));
     g.menu.optionlines = out;
-    // Written beside the old file and moved over it, as progress.ini is.
-    return g.p.files().write_beside(writablepath(g, kOptions), kNewSuffix, out);
+    return g.p.files().write_beside(writablepath(g, kOptions), kSettingsNewSuffix, out);
 }
 
 void stepvolume(Game& g, bool music, int step) {
