@@ -85,7 +85,7 @@ void answer(Game& g, size_t depth) {
 
 // The voice mode with no voice at all. (A voice that has stopped answering puts every text in the
 // title by itself, the box's too.)
-bool voiceless(Game& g) { return g.speech.speechmode == 0 && !g.speech.sapivoice; }
+bool voiceless(Game& g) { return g.speech.speechmode == speechmode::voice && !g.speech.sapivoice; }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     }
     sayit(g, text);
     answer(g, depth);
-    if (titled && g.speech.speechmode == 0) quietly([&] { g.p.window().set_title(before); });
+    if (titled && g.speech.speechmode == speechmode::voice) quietly([&] { g.p.window().set_title(before); });
     g.shell.boxes.pop_back();
     quietly([&] { drawscreen(g); });  // what the box covered
     drawmsgbox(g);                    // an outer box still waiting

@@ -18,10 +18,23 @@ struct Game;
 
 inline constexpr const char* kVersion = "0.8 beta";
 
+// The speech modes, in the order Tab steps through them; progress.ini keeps the number. A damaged file
+// can leave any other number in SpeechState::speechmode: nothing is delivered then until Tab picks one.
+namespace speechmode {
+inline constexpr int voice = 0;   // the system voice
+inline constexpr int title = 1;   // the window's title, which a screen reader reads on its change (NVDA)
+inline constexpr int chord = 2;   // the title, and the chord that has the screen reader read it (WE)
+inline constexpr int reader = 3;  // the screen reader's own interface (JAWS)
+}  // namespace speechmode
+
+// The voice rate of a first start, and of a start whose progress.ini is gone.
+inline constexpr int kDefaultVoiceRate = 7;
+
 struct SpeechState {
-    int speechmode = 0;    // 0 voice, 1 title (NVDA), 2 title and chord (WE), 3 screen reader API (JAWS)
-    int sapirate = 7;      // the voice rate the player set with plus and minus: 1 and up, a voice takes 10 at most
-    int sapivolume = 100;  // the voice's volume, 0..100
+    int speechmode = speechmode::voice;
+    // The voice rate the player set with plus and minus: 1 and up, a voice takes 10 at most.
+    int sapirate = kDefaultVoiceRate;
+    int sapivolume = 100;                   // the voice's volume, 0..100
     std::unique_ptr<Voice> sapivoice;       // the system voice (speech-dispatcher, SAPI); null when none started
     std::unique_ptr<ScreenReader> jawsapi;  // the screen reader's own interface (speech mode 3); null when none
     int jawsavailable = 0;                  // 1 when jawsapi can speak, 0 when not, -1 while it is being looked for

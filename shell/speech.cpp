@@ -116,26 +116,26 @@ void deliver(Game& g, const std::string& message, bool purge) {
     if (message.size() > kMaxSpokenBytes) cut = cuttext(message, kMaxSpokenBytes);
     const std::string& tempm = cut.empty() ? message : cut;
     switch (g.speech.speechmode) {
-        case 0:
+        case speechmode::voice:
             voice_speaks(g, tempm, purge);
             break;
-        case 1:
+        case speechmode::title:
             title_shows(g, purge ? tempm : joined(g, tempm));
             g.speech.titlejoins = true;
             break;
-        case 2:
+        case speechmode::chord:
             title_shows(g, purge ? tempm : joined(g, tempm));
             g.speech.titlejoins = true;
             chord_reads_title(g);
             break;
-        case 3:
+        case speechmode::reader:
             fall_back_to_title(g, tempm, reader_queues(g, tempm));
             break;
         default:
             spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
             break;
     }
-    if (g.speech.alsovoice && g.speech.speechmode != 0) voice_speaks(g, tempm, purge, false);
+    if (g.speech.alsovoice && g.speech.speechmode != speechmode::voice) voice_speaks(g, tempm, purge, false);
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ void stopspeech(Game& g) {
 }
 
 void speechchanged(Game& g) {
-    if (g.speech.speechmode != 0 || g.speech.lastvoiced.empty()) return;
+    if (g.speech.speechmode != speechmode::voice || g.speech.lastvoiced.empty()) return;
     const bool failed = voice_failed(g);
     if (failed != g.speech.titlefallback) fall_back_to_title(g, g.speech.lastvoiced, failed);
 }

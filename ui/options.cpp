@@ -48,7 +48,8 @@ Voice* gamevoice(const Game& g) { return g.speech.sapivoice.get(); }
 // The screen reader speaks the game's texts in the modes of the title and the reader's interface, in
 // its own voice; the game's voice is heard there only when no reader is (alsovoice).
 bool readervoice(const Game& g) {
-    return g.speech.speechmode >= 1 && g.speech.speechmode <= 3 && !g.speech.alsovoice;
+    return g.speech.speechmode >= speechmode::title && g.speech.speechmode <= speechmode::reader &&
+           !g.speech.alsovoice;
 }
 
 void givepitch(Game& g, int v) {

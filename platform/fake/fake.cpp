@@ -390,7 +390,7 @@ bool FakeSounds::set_volume(int percent) {
 bool FakeSounds::play(int slot, bool loop) {
     auto it = slots.find(slot);
     if (!device_opened || it == slots.end() || !it->second.loaded) return false;
-    it->second.status = loop ? 4 : 1;
+    it->second.status = loop ? kLooping : kPlaying;
     played.push_back(it->second.path);
     log_.push_back("wav: " + it->second.path);
     return true;
@@ -398,12 +398,12 @@ bool FakeSounds::play(int slot, bool loop) {
 
 int FakeSounds::status(int slot) {
     auto it = slots.find(slot);
-    if (it == slots.end() || !it->second.loaded) return -1;
+    if (it == slots.end() || !it->second.loaded) return kNoStatus;
     return it->second.status;
 }
 
 void FakeSounds::finish_all() {
-    for (auto& [n, s] : slots) s.status = 0;
+    for (auto& [n, s] : slots) s.status = kStopped;
 }
 
 // ---- the whole

@@ -44,7 +44,7 @@ TEST(Sayit, VoiceInterruptsAndServesPendingEvents) {
     t.fake.ev.pending_event(t.key(vk::tab));
     sayit(t.g, "First.");
     EXPECT_TRUE(t.fake.ev.pending.empty());
-    EXPECT_EQ(t.g.speech.speechmode, 1);                  // the Tab was handled inside sayit
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::title);                  // the Tab was handled inside sayit
     EXPECT_EQ(t.fake.transcript.front(), "say: First.");  // purging speech ("say queued:" would be a queue)
 }
 
@@ -166,7 +166,7 @@ TEST(Sayit, CaptionModeRepeatsThroughASpacedTitle) {
 
 TEST(Sayit, ChordIsPressedAndReleasedWhileKeysAreIgnored) {
     ShellGame t;
-    t.g.speech.speechmode = 2;
+    t.g.speech.speechmode = speechmode::chord;
     t.g.menu.currentmenu = menu::none;
     std::vector<int> sendingkeys_at_keys;
     t.fake.probe.on_event = [&](const Event& e) {
@@ -189,7 +189,7 @@ TEST(Sayit, FailuresInsideAreIgnored) {
     t.give_voice();
     t.fake.voice->fail_speak = true;
     sayit(t.g, "Lost.");
-    t.g.speech.speechmode = 2;
+    t.g.speech.speechmode = speechmode::chord;
     t.fake.win.fail = true;
     sayit(t.g, "Lost too.");
     EXPECT_EQ(t.g.speech.sendingkeys, 0);
@@ -242,7 +242,7 @@ TEST(Sayit, ReaderThatRefusesFallsBackToTheTitle) {
     ShellGame t;
     t.fake.screen_reader_installed = true;
     loadjaws(t.g);
-    t.g.speech.speechmode = 3;
+    t.g.speech.speechmode = speechmode::reader;
     t.g.p.window().set_title(form_title(t.g));
     sayit(t.g, "Start a new game.");
     t.fake.reader->refuse = true;
