@@ -54,7 +54,7 @@ void wavplay(Game& g, int slot, int mode) {
 int wavplaying(Game& g, int slot) {
     if (!valid_slot(slot)) return 0;
     int status = g.p.sounds().status(slot);
-    return status == 1 || status == 4 ? 1 : 0;
+    return status == SoundBuffers::kPlaying || status == SoundBuffers::kLooping ? 1 : 0;
 }
 
 }  // namespace gm

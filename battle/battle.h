@@ -114,7 +114,6 @@ void turnend(Game& g);
 
 int victorycheck(Game& g);
 int pickenemy(Game& g);  // 0 when no type may invade
-void defeat(Game& g);
 
 void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, int targetpath, double damage);
 void hurtmessage(Game& g, int spot, int path);

@@ -49,7 +49,7 @@ bool advance(Game& g, int path, int spot) {
         addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
         return false;
     }
-    // endturn calls defeat and ends the turn when it hears of this.
+    // endturn ends the turn when it hears of this: the game is over.
     text += " charged into your base and destroyed it!  Game over, you lose.";
     addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
     return true;
@@ -158,8 +158,6 @@ bool invadermovement(Game& g) {
     }
     return false;
 }
-
-void defeat(Game&) {}
 
 int pickenemy(Game& g) {
     auto mayinvade = [&](int type) {

@@ -107,10 +107,7 @@ void endturn(Game& g) {
     groundincome(g);
     defenderactions(g);
     if (turnending(g)) return;  // the game ends: nothing of this turn is wanted any more
-    if (invadermovement(g)) {
-        defeat(g);
-        return;
-    }
+    if (invadermovement(g)) return;  // the base is lost
     invaderactions(g);
     if (turnending(g)) return;
     arrivals(g);

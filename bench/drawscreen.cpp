@@ -92,7 +92,7 @@ void oldrepaint(Game& g) {
 // A canvas that only counts what it is asked to draw: what remains is the game's own part of a repaint.
 class CountingCanvas : public FakeCanvas {
 public:
-    CountingCanvas() : FakeCanvas(972, 703) {}
+    CountingCanvas() : FakeCanvas(kClientWidth, kClientHeight) {}
     void clear(Rgb) override {}
     void fill_rect(int, int, int, int, Rgb) override { ++draw_calls; }
     void outline_rect(int, int, int, int, Rgb) override { ++draw_calls; }

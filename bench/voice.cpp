@@ -89,7 +89,7 @@ struct Menu {
     std::unique_ptr<Game> game = std::make_unique<Game>(fake);
 
     explicit Menu(std::unique_ptr<Voice> voice) {
-        game->speech.speechmode = 0;
+        game->speech.speechmode = speechmode::voice;
         game->speech.sapivoice = std::move(voice);
         game->speech.sapivoice->set_rate(7);
         game->menu.currentmenu = menu::main;

@@ -28,4 +28,13 @@ using ProblemReport = std::function<void(const ContentProblem&)>;
 // read or is too long, with `why` in an author's words ("unit.txt is longer than ...").
 std::optional<std::vector<std::string>> readcontentlines(Files& files, const std::string& file, std::string& why);
 
+// The `kind` folder ("Units", "Missions") of every content folder, the shipped pack's first: `visit`
+// is handed each one ("<content folder>\Units") with the names of its subfolders in name order, the
+// same on every file system, so that a type or mission has the same number everywhere. A visit that
+// gives false ends the scan. Only the shipped pack's folder must be there: when it cannot be listed,
+// `report` hears so with `message`; a player's own that cannot be listed is passed over.
+void scancontentfolders(
+    Files& files, const std::string& kind, const std::string& message, const ProblemReport& report,
+    const std::function<bool(const std::string& folder, const std::vector<std::string>& names)>& visit);
+
 }  // namespace gm

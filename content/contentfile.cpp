@@ -1,4 +1,6 @@
-// Reading one content file within the limits every content file keeps.
+// Reading one content file within the limits every content file keeps, and the folders they are in.
+#include <algorithm>
+
 #include "content/content.h"
 #include "content/contenterror.h"
 #include "content/words.h"
@@ -18,6 +20,22 @@ std::optional<std::vector<std::string>> readcontentlines(Files& files, const std
     else if (!lines)
         why = leaf + " cannot be read";
     return lines;
+}
+
+void scancontentfolders(
+    Files& files, const std::string& kind, const std::string& message, const ProblemReport& report,
+    const std::function<bool(const std::string& folder, const std::vector<std::string>& names)>& visit) {
+    const auto roots = files.content_folders();
+    for (size_t r = 0; r < roots.size(); ++r) {
+        const std::string folder = roots[r] + "\\" + kind;
+        auto names = files.list_subfolders(folder);
+        if (!names) {
+            if (r == 0) report({folder, {0, message, "the " + kind + " folder cannot be listed"}});
+            continue;
+        }
+        std::sort(names->begin(), names->end(), words::folderbefore);
+        if (!visit(folder, *names)) return;
+    }
 }
 
 }  // namespace gm

@@ -72,22 +72,13 @@ bool scanmissionfolders(Game& g, const std::string& root, const std::vector<std:
 }  // namespace
 
 void scanmissions(Game& g, const ProblemReport& report) {
-    Files& files = g.p.files();
     g.units.List2.clear();
     auto scratch = std::make_unique<Ground>();
-    // The shipped missions first, then a player's own; only the shipped Missions folder must be there.
-    const auto roots = files.content_folders();
-    for (size_t r = 0; r < roots.size(); ++r) {
-        std::string root = roots[r] + "\\Missions";
-        auto folders = files.list_subfolders(root);
-        if (!folders) {
-            if (r == 0) report({root, {0, unknownmissionmessage("Missions"), "the Missions folder cannot be listed"}});
-            continue;
-        }
-        // The same order, and so the same mission numbers, on every file system.
-        std::sort(folders->begin(), folders->end(), words::folderbefore);
-        if (!scanmissionfolders(g, root, *folders, *scratch, report)) return;
-    }
+    // The shipped missions first, then a player's own.
+    scancontentfolders(g.p.files(), "Missions", unknownmissionmessage("Missions"), report,
+                       [&](const std::string& root, const std::vector<std::string>& folders) {
+                           return scanmissionfolders(g, root, folders, *scratch, report);
+                       });
 }
 
 std::vector<std::string> loadmissions(Game& g) {

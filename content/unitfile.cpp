@@ -252,11 +252,6 @@ std::optional<ContentError> readunitlines(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
-std::optional<std::string> validateunit(const UnitType& u) {
-    if (const Test* t = firstfailure(u)) return t->message + messagename(u) + ".";
-    return std::nullopt;
-}
-
 std::optional<ContentError> readunit(const std::vector<std::string>& lines, UnitType& u) {
     if (auto e = readunitlines(lines, u)) return e;
     if (const Test* t = firstfailure(u)) return ContentError{0, t->message + messagename(u) + ".", t->why};

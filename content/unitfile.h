@@ -20,9 +20,8 @@ std::string messagename(const UnitType& u);
 // Reads the lines of a unit.txt into u, which should start as a fresh record. Stops at the first line
 // that cannot be read, as the game does; u then keeps what was read before it (the name as far as read).
 std::optional<ContentError> readunitlines(const std::vector<std::string>& lines, UnitType& u);
-// The thirteen tests in their order; the message of the first that fails.
-std::optional<std::string> validateunit(const UnitType& u);
-// The line grammar, then the validation (reported at line 0): what loadunits does with one file.
+// The line grammar, then the validation (reported at line 0): the thirteen tests in their order, the
+// first that fails giving the message. What loadunits does with one file.
 std::optional<ContentError> readunit(const std::vector<std::string>& lines, UnitType& u);
 
 // value = valueof(u), then the percentage shares become prices, truncated toward zero.

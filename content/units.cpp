@@ -78,6 +78,27 @@ void loadunitfolder(Game& g, const std::string& folder, const std::vector<std::s
         if (auto e = pastepicture(g, u, *pic, room)) report({folder + "\\pic.bmp", *e});
 }
 
+struct UnitFolder {
+    std::string folder;
+    std::vector<std::string> listing;
+};
+
+// The folders of one Units folder that hold a unit.txt, with their listings, added to `found`.
+void collectunitfolders(Files& files, const std::string& units, const std::vector<std::string>& folders,
+                        std::vector<UnitFolder>& found, StripRoom& room) {
+    for (const std::string& name : folders) {
+        std::string folder = units + "\\" + name;
+        auto listing = files.list_files(folder);
+        // A folder that cannot be listed is still tried when its unit.txt can be seen: it is then read
+        // (or reported) like any other, without sounds or picture.
+        bool hasunit = listing ? findname(*listing, "unit.txt").has_value() : files.exists(folder + "\\unit.txt");
+        if (!hasunit) continue;
+        if (!listing) listing.emplace();
+        if (found.size() < kMaxUnits && findname(*listing, "pic.bmp")) ++room.planned;
+        found.push_back({folder, std::move(*listing)});
+    }
+}
+
 }  // namespace
 
 void scanunits(Game& g, const ProblemReport& report) {
@@ -90,38 +111,18 @@ void scanunits(Game& g, const ProblemReport& report) {
     t.strip = -1;
     t.picturecount = -1;
 
-    struct UnitFolder {
-        std::string folder;
-        std::vector<std::string> listing;
-    };
     std::vector<UnitFolder> found;
     StripRoom room;
-    // The shipped types first, then a player's own; only the shipped Units folder must be there.
-    const auto roots = files.content_folders();
-    for (size_t r = 0; r < roots.size(); ++r) {
-        std::string units = roots[r] + "\\Units";
-        // Sounds are decoded once and kept; a new load hears the unit files as they are now, while the
-        // interface cues stay decoded (the first report of every game would otherwise wait for its cue).
-        quietly([&] { g.p.media().forget_decoded(units + "\\"); });
-        auto folders = files.list_subfolders(units);
-        if (!folders) {
-            if (r == 0) report({units, {0, unknownunitmessage("Units"), "the Units folder cannot be listed"}});
-            continue;
-        }
-        // A saved game names types by number, so every file system must give the same order.
-        std::sort(folders->begin(), folders->end(), words::folderbefore);
-        for (const std::string& name : *folders) {
-            std::string folder = units + "\\" + name;
-            auto listing = files.list_files(folder);
-            // A folder that cannot be listed is still tried when its unit.txt can be seen: it is then read
-            // (or reported) like any other, without sounds or picture.
-            bool hasunit = listing ? findname(*listing, "unit.txt").has_value() : files.exists(folder + "\\unit.txt");
-            if (!hasunit) continue;
-            if (!listing) listing.emplace();
-            if (found.size() < kMaxUnits && findname(*listing, "pic.bmp")) ++room.planned;
-            found.push_back({folder, std::move(*listing)});
-        }
-    }
+    // Sounds are decoded once and kept; a new load hears the unit files as they are now, while the
+    // interface cues stay decoded (the first report of every game would otherwise wait for its cue).
+    for (const std::string& root : files.content_folders())
+        quietly([&] { g.p.media().forget_decoded(root + "\\Units\\"); });
+    // The shipped types first, then a player's own.
+    scancontentfolders(files, "Units", unknownunitmessage("Units"), report,
+                       [&](const std::string& units, const std::vector<std::string>& folders) {
+                           collectunitfolders(files, units, folders, found, room);
+                           return true;
+                       });
     for (const UnitFolder& f : found) {
         if (t.unitcount >= kMaxUnits) {
             report({f.folder,

@@ -148,7 +148,7 @@ private:
     }
     void voicedefaults() {
         g.speech.jawsavailable = 0;
-        g.speech.sapirate = 7;
+        g.speech.sapirate = kDefaultVoiceRate;
         voice().set_rate(g.speech.sapirate);
         voice().set_volume(g.speech.sapivolume);  // 100 unless the options say otherwise
         applyvoicechoice(g);
@@ -159,7 +159,7 @@ private:
         log("Done.");
     }
     void loadsettings() {
-        g.speech.speechmode = 0;
+        g.speech.speechmode = speechmode::voice;
         log("Loading progress.ini");
         loadprogress(g);
         voice().set_rate(g.speech.sapirate);  // a rate the voice refuses leaves it at its last one
@@ -169,7 +169,8 @@ private:
     // would make the start silent: the voice speaks as well until the player is back on it.
     void heardcheck() {
         const int mode = g.speech.speechmode;
-        if (mode < 1 || mode > 3 || !g.speech.sapivoice || g.p.screen_reader_running()) return;
+        if (mode < speechmode::title || mode > speechmode::reader || !g.speech.sapivoice || g.p.screen_reader_running())
+            return;
         g.speech.alsovoice = true;
         log("No screen reader found: the voice speaks as well.");
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/bmp.h"
 #include "platform/posix/disk.h"
 #include "platform/posix/files.h"
 #include "platform/silent.h"
@@ -49,21 +50,10 @@ public:
     int load_bmp(const std::string& path) override {
         // A regular file only, as the game reads it.
         std::string d;
-        if (read_stored(path, kMaxBmpBytes, d) != FileRead::read || d.size() < 54 || d[0] != 'B' || d[1] != 'M')
-            return -1;
-        auto u32 = [&](std::size_t o) {
-            std::uint32_t v = 0;
-            for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[o + static_cast<std::size_t>(i)]);
-            return v;
-        };
-        const std::uint64_t off = u32(10);
-        const int w = static_cast<int>(u32(18));
-        const int h = std::abs(static_cast<int>(u32(22)));
-        const int bpp = static_cast<unsigned char>(d[28]) | static_cast<unsigned char>(d[29]) << 8;
-        if (bpp != 24 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return -1;
-        const std::uint64_t row = (static_cast<std::uint64_t>(w) * 3 + 3) & ~std::uint64_t{3};
-        if (off + row * static_cast<std::uint64_t>(h) > d.size()) return -1;
-        return create_picture(w, h);
+        if (read_stored(path, kMaxBmpBytes, d) != FileRead::read) return -1;
+        const auto h = read_24bit_bmp_header(d);
+        if (!h) return -1;
+        return create_picture(static_cast<int>(h->width), static_cast<int>(h->height));
     }
     bool paste_bmp(const std::string& path, int to, int, int, int, int) override {
         if (!sizes_.count(to)) return false;

@@ -21,6 +21,14 @@ inline constexpr int end = 35, home = 36, left = 37, up = 38, right = 39, down =
 inline constexpr int f1 = 112, f2 = 113, f3 = 114, f4 = 115, f5 = 116, f6 = 117, f7 = 118, f8 = 119, f9 = 120,
                      f10 = 121, f11 = 122, f12 = 123;
 inline constexpr int numpad_plus = 107, numpad_minus = 109, plus = 187, minus = 189;
+// The other keys a platform passes on. The keypad's digits are numpad0 + the digit.
+inline constexpr int clear = 12, pause = 19, capslock = 20, pageup = 33, pagedown = 34, printscreen = 44, insert = 45,
+                     lwin = 91, rwin = 92, apps = 93;
+inline constexpr int numpad0 = 96, numpad_multiply = 106, numpad_decimal = 110, numpad_divide = 111, numlock = 144,
+                     scrolllock = 145;
+// The main keyboard's punctuation keys, by the symbol they carry unshifted on a US layout ("=" is plus).
+inline constexpr int semicolon = 186, comma = 188, period = 190, slash = 191, backquote = 192, lbracket = 219,
+                     backslash = 220, rbracket = 221, quote = 222;
 }  // namespace vk
 // Modifier mask carried with each key-down.
 namespace mod {
@@ -54,6 +62,9 @@ public:
     virtual bool set_title(const std::string& utf8) = 0;
 };
 
+// The window's client area when it opens, in pixels: the picture is laid out for this size.
+inline constexpr int kClientWidth = 972, kClientHeight = 703;
+
 // Drawing in the window's client area and in off-screen pictures. What is drawn stays until drawn over;
 // present() makes it visible. Rectangles are given by inclusive corner pixels.
 class Canvas {
@@ -78,11 +89,10 @@ public:
 
     // Off-screen pictures, named by small whole numbers; -1 is "no picture".
     virtual int create_picture(int width, int height) = 0;
-    virtual int load_bmp(const std::string& path) = 0;
+    virtual int load_bmp(const std::string& path) = 0;  // -1 when the file is missing or not a picture
     // A BMP file's w x h block at its top left copied into picture `to` at (dx, dy), the file read once
     // and decoded straight into place; false when `to` does not exist or the file is no picture.
-    virtual bool paste_bmp(const std::string& path, int to, int dx, int dy, int w,
-                           int h) = 0;                           // -1 when the file is missing or not a picture
+    virtual bool paste_bmp(const std::string& path, int to, int dx, int dy, int w, int h) = 0;
     virtual bool set_picture_width(int picture, int width) = 0;  // keeps what was painted
     virtual bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) = 0;
     virtual bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) = 0;  // picture to window
@@ -246,7 +256,9 @@ public:
     virtual bool open_device(int number, std::string& error) = 0;
     virtual bool load(int slot, const std::string& path) = 0;
     virtual bool play(int slot, bool loop) = 0;
-    virtual int status(int slot) = 0;  // 0 stopped, 1 playing, 4 looping, -1 cannot be asked
+    // What status says of a slot (the numbers the game has always tested for).
+    static constexpr int kNoStatus = -1, kStopped = 0, kPlaying = 1, kLooping = 4;
+    virtual int status(int slot) = 0;  // kNoStatus when it cannot be asked (no sound in the slot)
     // Loudness of every slot from its next start on, 0..100 percent.
     virtual bool set_volume(int /*percent*/) { return false; }
 };

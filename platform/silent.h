@@ -28,7 +28,7 @@ public:
     }
     bool load(int, const std::string&) override { return false; }
     bool play(int, bool) override { return false; }
-    int status(int) override { return -1; }
+    int status(int) override { return kNoStatus; }
 };
 
 }  // namespace gm

@@ -398,11 +398,6 @@ std::string foldername(const std::string& folder) {
     return words::lower(cut == std::string::npos ? folder : folder.substr(cut + 1));
 }
 
-// The file's mission becomes the selected one without being written over another mission's entry:
-// an entry holding another mission's folder, or none, would lay the wrong map (or no map at all) in
-// every later game on it. A default-map game selects the default map; a listed mission is found by
-// its folder; a mission no longer installed goes to the first entry past the list, which the missions
-// menu never offers but which a later save writes back.
 // The listed entry of the file's mission, found by its folder's name; 0 when it is not installed.
 int installedmission(const MissionList& ml, const Mission& saved) {
     if (saved.missionfolder.empty()) return 0;
@@ -412,6 +407,12 @@ int installedmission(const MissionList& ml, const Mission& saved) {
     return 0;
 }
 
+// The file's mission becomes the selected one without being written over another mission's entry
+// while there is room: an entry holding another mission's folder, or none, would lay the wrong map
+// (or no map at all) in every later game on it. A default-map game selects the default map; a listed
+// mission is found by its folder; a mission no longer installed goes to the first entry past the list,
+// which the missions menu never offers but which a later save writes back. Only when the list is full
+// does it take the selected entry, as it always did.
 void selectsavedmission(MissionList& ml, Mission& saved) {
     if (saved.missionfolder.empty()) {
         ml.selectedmission = 0;

@@ -2,6 +2,7 @@
 // player, and answered from the keyboard like everything else in the game.
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "shell/game.h"
 #include "shell/guard.h"
 #include "shell/screen.h"
@@ -17,21 +18,6 @@ constexpr Rgb kBody{224, 224, 224}, kFrame{0, 0, 0}, kTitleBar{0, 0, 128}, kTitl
 constexpr int kCharWidth = 9, kLineHeight = 20, kPad = 12, kTitleHeight = 24, kButtonW = 80, kButtonH = 26,
               kIconSize = 32;
 
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-size_t characters(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !continuation(c); }));
-}
-
-// The byte length of the first `n` characters of s (UTF-8), so a long word is never cut inside one.
-size_t prefix_bytes(const std::string& s, size_t n) {
-    size_t i = 0;
-    for (size_t seen = 0; i < s.size(); ++i) {
-        if (!continuation(s[i]) && seen++ == n) break;
-    }
-    return i;
-}
-
 // Lines of at most `columns` characters, broken between words where possible.
 std::vector<std::string> wrap(const std::string& text, size_t columns) {
     columns = std::max<size_t>(columns, 1);
@@ -43,11 +29,12 @@ std::vector<std::string> wrap(const std::string& text, size_t columns) {
         std::string rest = text.substr(start, end - start);
         if (!rest.empty() && rest.back() == '\r') rest.pop_back();
         do {
-            if (characters(rest) <= columns) {
+            if (utf8::characters(rest) <= columns) {
                 out.push_back(rest);
                 break;
             }
-            size_t cut = prefix_bytes(rest, columns);
+            // The byte length of the first `columns` characters, so a long word is never cut inside one.
+            size_t cut = utf8::char_offset(rest, columns);
             size_t space = rest.rfind(' ', cut);
             if (space != std::string::npos && space > 0) cut = space;
             out.push_back(rest.substr(0, cut));
@@ -118,7 +105,6 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
         return;
     }
     g.shell.boxes.push_back({text, title, error_icon});
-    ++g.shell.msgbox_depth;
     const size_t depth = g.shell.boxes.size();
     drawmsgbox(g);
     // Without a voice that can speak it the box would only be seen: like every text said while the
@@ -126,7 +112,6 @@ void msgbox(Game& g, const std::string& text, const std::string& title, bool err
     sayit(g, text);
     answer(g, depth);
     g.shell.boxes.pop_back();
-    --g.shell.msgbox_depth;
     quietly([&] { drawscreen(g); });  // what the box covered
     drawmsgbox(g);                    // an outer box still waiting
     if (g.shell.boxes.empty() && g.shell.handlers.boxclosed && !g.shell.quitting)

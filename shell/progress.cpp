@@ -12,7 +12,6 @@ namespace gm {
 namespace {
 
 constexpr const char* kProgress = "\\progress.ini";
-constexpr const char* kNewSuffix = ".new";
 
 // A speech mode no Tab press ever produces, taken for a value that is text or out of all measure, so
 // that sayit delivers nothing and the next Tab lands on the voice.
@@ -47,8 +46,7 @@ void loadprogress(Game& g) {
 }
 
 bool saveprogress(Game& g) {
-    // Written beside the old file and moved over it, so a failed write never leaves a damaged file.
-    return g.p.files().write_beside(writablepath(g, kProgress), kNewSuffix,
+    return g.p.files().write_beside(writablepath(g, kProgress), kSettingsNewSuffix,
                                     {dataline(g.speech.speechmode), dataline(g.speech.sapirate)});
 }
 

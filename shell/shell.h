@@ -1,4 +1,5 @@
-// The game shell: start-up, the event loop and its waits, the settings file, speech output, message boxes.
+// The game's services: the event loop and its waits, speech output and the history, message boxes,
+// progress.ini, and the paths of the content read and the files written.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,23 @@ struct Game;
 
 inline constexpr const char* kVersion = "0.8 beta";
 
+// The speech modes, in the order Tab steps through them; progress.ini keeps the number. A damaged file
+// can leave any other number in SpeechState::speechmode: nothing is delivered then until Tab picks one.
+namespace speechmode {
+inline constexpr int voice = 0;   // the system voice
+inline constexpr int title = 1;   // the window's title, which a screen reader reads on its change (NVDA)
+inline constexpr int chord = 2;   // the title, and the chord that has the screen reader read it (WE)
+inline constexpr int reader = 3;  // the screen reader's own interface (JAWS)
+}  // namespace speechmode
+
+// The voice rate of a first start, and of a start whose progress.ini is gone.
+inline constexpr int kDefaultVoiceRate = 7;
+
 struct SpeechState {
-    int speechmode = 0;    // 0 voice, 1 title (NVDA), 2 title and chord (WE), 3 screen reader API (JAWS)
-    int sapirate = 7;      // the voice rate the player set with plus and minus: 1 and up, a voice takes 10 at most
-    int sapivolume = 100;  // the voice's volume, 0..100
+    int speechmode = speechmode::voice;
+    // The voice rate the player set with plus and minus: 1 and up, a voice takes 10 at most.
+    int sapirate = kDefaultVoiceRate;
+    int sapivolume = 100;                   // the voice's volume, 0..100
     std::unique_ptr<Voice> sapivoice;       // the system voice (speech-dispatcher, SAPI); null when none started
     std::unique_ptr<ScreenReader> jawsapi;  // the screen reader's own interface (speech mode 3); null when none
     int jawsavailable = 0;                  // 1 when jawsapi can speak, 0 when not, -1 while it is being looked for
@@ -77,8 +91,7 @@ struct ShellState {
     int founddevice = 0;         // the sound output device start-up chose, by its number
     int holderinterval = 0;      // milliseconds while a hold waits; the holder timer sets it to 0
     bool quitting = false;       // the window is closing: every waiting loop gives up
-    int msgbox_depth = 0;        // message boxes open (one inside another's wait is possible)
-    std::vector<OpenBox> boxes;  // the open message boxes, innermost last
+    std::vector<OpenBox> boxes;  // the open message boxes, innermost last (one may open in another's wait)
     // Early in start-up no speech output exists yet: boxes wait here until one does, so that every
     // start-up error is heard, not only shown.
     bool deferboxes = false;
@@ -174,5 +187,8 @@ std::string writablepath(Game& g, const std::string& stored_name);
 // The settings files (progress.ini, volume.ini) hold a few short lines: a larger file is damage, and is
 // not read beyond this.
 inline constexpr Files::LineLimits kSettingsFileLimits{4096, 64};
+// A settings file (progress.ini, options.ini) is written whole under its name and this beside it, then
+// moved over it (Files::write_beside), so a failed write never leaves a damaged file.
+inline constexpr const char* kSettingsNewSuffix = ".new";
 
 }  // namespace gm

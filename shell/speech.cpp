@@ -2,6 +2,7 @@
 // screen reader's programming interface.
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "shell/game.h"
 #include "shell/guard.h"
 #include "shell/shell.h"
@@ -106,7 +107,7 @@ constexpr size_t kLongestKept = 64 * 1024;
 void remember(Game& g, const std::string& text) {
     auto& h = g.speech.history;
     size_t cut = std::min(text.size(), kLongestKept);
-    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    if (cut < text.size()) cut = utf8::char_start(text, cut);
     h.push_back(text.substr(0, cut));
     while (h.size() > kHistoryLength) h.pop_front();
 }
@@ -117,36 +118,34 @@ void deliver(Game& g, const std::string& message, bool purge) {
     if (message.size() > kMaxSpokenBytes) cut = cuttext(message, kMaxSpokenBytes);
     const std::string& tempm = cut.empty() ? message : cut;
     switch (g.speech.speechmode) {
-        case 0:
+        case speechmode::voice:
             voice_speaks(g, tempm, purge);
             break;
-        case 1:
+        case speechmode::title:
             title_shows(g, purge ? tempm : joined(g, tempm));
             g.speech.titlejoins = true;
             break;
-        case 2:
+        case speechmode::chord:
             title_shows(g, purge ? tempm : joined(g, tempm));
             g.speech.titlejoins = true;
             chord_reads_title(g);
             break;
-        case 3:
+        case speechmode::reader:
             fall_back_to_title(g, tempm, reader_queues(g, tempm));
             break;
         default:
             spoken(g);  // a damaged settings file: nothing can be delivered until Tab picks a mode
             break;
     }
-    if (g.speech.alsovoice && g.speech.speechmode != 0) voice_speaks(g, tempm, purge, false);
+    if (g.speech.alsovoice && g.speech.speechmode != speechmode::voice) voice_speaks(g, tempm, purge, false);
 }
 
 }  // namespace
 
 std::string_view cuttext(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;
-    size_t end = limit;
-    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
-    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80; ++k) --end;
-    return text.substr(0, end);
+    // Back to the start of the character that would be split (a character has three continuation bytes at most).
+    return text.substr(0, utf8::char_start(text, limit, 3));
 }
 
 void sayit(Game& g, const std::string& tempm) {
@@ -174,7 +173,7 @@ void stopspeech(Game& g) {
 }
 
 void speechchanged(Game& g) {
-    if (g.speech.speechmode != 0 || g.speech.lastvoiced.empty()) return;
+    if (g.speech.speechmode != speechmode::voice || g.speech.lastvoiced.empty()) return;
     const bool failed = voice_failed(g);
     if (failed != g.speech.titlefallback) fall_back_to_title(g, g.speech.lastvoiced, failed);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "savegame/savegame.h"
 #include "shell/shell.h"
 #include "ui/ui.h"
@@ -33,11 +34,7 @@ bool safename(const std::string& name) {
 }
 
 // The last character of a UTF-8 text, with its continuation bytes.
-size_t lastcharstart(const std::string& s) {
-    size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
+size_t lastcharstart(const std::string& s) { return utf8::char_start(s, s.size() - 1); }
 
 }  // namespace
 

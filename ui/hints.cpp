@@ -41,11 +41,11 @@ namespace {
 
 const char* modewhere(int mode) {
     switch (mode) {
-        case 1:
+        case speechmode::title:
             return "the window title, for a screen reader that reads it";
-        case 2:
+        case speechmode::chord:
             return "the window title, with the key that asks a screen reader to read it";
-        case 3:
+        case speechmode::reader:
             return "the screen reader";
         default:
             return "the voice";
@@ -55,7 +55,7 @@ const char* modewhere(int mode) {
 }  // namespace
 
 void sayhinttab(Game& g, int next, int presses) {
-    if (!g.speech.hints || next == 0) return;
+    if (!g.speech.hints || next == speechmode::voice) return;
     sayhint(g, std::string("Speech moves to ") + modewhere(next) + ".  To come back to the voice, press Tab " +
                    std::to_string(presses) + (presses == 1 ? " time." : " times."));
 }

@@ -31,7 +31,6 @@ enum class Place {
 
 inline constexpr int kAnyKey = -1;   // the entry answers every key its place names nowhere else
 inline constexpr int kAnyMods = -1;  // the entry answers its key with any modifiers held
-inline constexpr int kEverywhere = -1;
 
 struct KeyEntry {
     Place place;

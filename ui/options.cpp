@@ -19,7 +19,6 @@ namespace gm {
 namespace {
 
 constexpr const char* kOptions = "\\options.ini";
-constexpr const char* kNewSuffix = ".new";
 // A few short lines, and whatever a player or a later version adds: far more than that is not ours.
 constexpr Files::LineLimits kOptionLimits{16 * 1024, 256};
 
@@ -49,7 +48,8 @@ Voice* gamevoice(const Game& g) { return g.speech.sapivoice.get(); }
 // The screen reader speaks the game's texts in the modes of the title and the reader's interface, in
 // its own voice; the game's voice is heard there only when no reader is (alsovoice).
 bool readervoice(const Game& g) {
-    return g.speech.speechmode >= 1 && g.speech.speechmode <= 3 && !g.speech.alsovoice;
+    return g.speech.speechmode >= speechmode::title && g.speech.speechmode <= speechmode::reader &&
+           !g.speech.alsovoice;
 }
 
 void givepitch(Game& g, int v) {
@@ -278,8 +278,7 @@ bool saveoptions(Game& g) {
         if (!written[i] && !atdefault(g, kRows[i]))
             out.push_back(std::string(kRows[i].name) + "=" + valuetext(g, kRows[i]));
     g.menu.optionlines = out;
-    // Written beside the old file and moved over it, as progress.ini is.
-    return g.p.files().write_beside(writablepath(g, kOptions), kNewSuffix, out);
+    return g.p.files().write_beside(writablepath(g, kOptions), kSettingsNewSuffix, out);
 }
 
 void stepvolume(Game& g, bool music, int step) {

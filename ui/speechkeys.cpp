@@ -1,6 +1,7 @@
 // The speech settings the global keys change: Tab the speech mode, plus and minus the voice's rate.
 // Each change is remembered in progress.ini at once.
 #include <climits>
+#include <iterator>
 
 #include "audio/audio.h"
 #include "audio/cues.h"
@@ -18,20 +19,21 @@ struct Mode {
     const char* cue;      // the sound that names the mode
     bool restores_title;  // the caption modes leave spoken text in the title; the others put it back
 };
+// By speech mode, from speechmode::voice to speechmode::reader.
 constexpr Mode kModes[] = {
     {cue::sapi, true},
     {cue::nvda, false},
     {cue::we, false},
     {cue::jaws, true},
 };
-constexpr int kChordMode = 2, kReaderMode = 3;
+static_assert(std::size(kModes) == speechmode::reader + 1);
 
 // A mode whose reader cannot be reached: the screen reader's own interface did not answer, or the
 // system cannot send the read-title chord to a reader outside the game.
 bool unreachable(Game& g, int mode) {
-    if (mode == kReaderMode) return g.speech.jawsavailable != 1;
+    if (mode == speechmode::reader) return g.speech.jawsavailable != 1;
     bool chord = true;
-    if (mode == kChordMode) quietly([&] { chord = g.p.sends_read_title_chord(); });
+    if (mode == speechmode::chord) quietly([&] { chord = g.p.sends_read_title_chord(); });
     return !chord;
 }
 
@@ -52,9 +54,9 @@ void giverate(Game& g) {
 // How many more Tabs bring the voice back from a mode: the cycle passes over the modes that cannot be reached.
 int tabsback(Game& g, int from) {
     int presses = 0;
-    for (int m = from; m != 0 && presses < 4; ++presses) {
+    for (int m = from; m != speechmode::voice && presses < 4; ++presses) {
         ++m;
-        if (m > kReaderMode || unreachable(g, m)) m = 0;
+        if (m > speechmode::reader || unreachable(g, m)) m = speechmode::voice;
     }
     return presses;
 }
@@ -64,13 +66,14 @@ int tabsback(Game& g, int from) {
 void nextspeechmode(Game& g) {
     int mode = g.speech.speechmode;
     // A mode read from a damaged file is outside the cycle; the voice comes next so the player hears again.
-    int next = mode >= 0 && mode < kReaderMode ? mode + 1 : 0;
+    int next = mode >= speechmode::voice && mode < speechmode::reader ? mode + 1 : speechmode::voice;
     // The reader is looked for again: one started after the game is found, one that has gone is not.
-    if (next == kReaderMode) loadjaws(g);
+    if (next == speechmode::reader) loadjaws(g);
     // The player hears, while the voice still speaks, where speech goes and how to come back.
-    if (mode == 0 && !g.speech.alsovoice && !unreachable(g, next)) sayhinttab(g, next, tabsback(g, next));
+    if (mode == speechmode::voice && !g.speech.alsovoice && !unreachable(g, next))
+        sayhinttab(g, next, tabsback(g, next));
     if (unreachable(g, next)) {
-        g.speech.speechmode = 0;
+        g.speech.speechmode = speechmode::voice;
         restoretitle(g);
         sayit(g, "Jaws does not seem to be responding, Sapi on.");
     } else {
@@ -78,7 +81,8 @@ void nextspeechmode(Game& g) {
         if (kModes[next].restores_title) restoretitle(g);
         quietly([&] { playwav(g, contentpath(g, kModes[next].cue)); });
     }
-    if (g.speech.speechmode == 0) g.speech.alsovoice = false;  // back on the voice: it speaks once, not twice
+    if (g.speech.speechmode == speechmode::voice)
+        g.speech.alsovoice = false;  // back on the voice: it speaks once, not twice
     remember(g);
 }
 

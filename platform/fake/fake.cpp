@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/bmp.h"
 #include "platform/posix/disk.h"
 
 namespace gm {
@@ -91,24 +92,11 @@ int FakeCanvas::load_bmp(const std::string& path) {
     std::ifstream in(real_path(path), std::ios::binary);
     if (!in) return -1;
     std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t o) {
-        return o + 4 <= d.size()
-                   ? static_cast<uint32_t>(static_cast<unsigned char>(d[o]) |
-                                           static_cast<unsigned char>(d[o + 1]) << 8 |
-                                           static_cast<unsigned char>(d[o + 2]) << 16 |
-                                           static_cast<uint32_t>(static_cast<unsigned char>(d[o + 3])) << 24)
-                   : 0u;
-    };
-    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return -1;
-    uint32_t off = u32(10);
-    int w = static_cast<int>(u32(18));
-    int h = static_cast<int>(u32(22));
-    int bpp = static_cast<unsigned char>(d[28]) | static_cast<unsigned char>(d[29]) << 8;
-    bool bottom_up = h > 0;
-    h = std::abs(h);
-    if (bpp != 24 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return -1;
-    size_t row = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-    if (off + row * h > d.size()) return -1;
+    const auto header = read_24bit_bmp_header(d);
+    if (!header) return -1;
+    const size_t off = header->offset, row = static_cast<size_t>(header->stride());
+    const int w = static_cast<int>(header->width), h = static_cast<int>(header->height);
+    const bool bottom_up = !header->top_down;
     int id = create_picture(w, h);
     auto& p = pictures[id];
     for (int y = 0; y < h; ++y)
@@ -408,7 +396,7 @@ bool FakeSounds::set_volume(int percent) {
 bool FakeSounds::play(int slot, bool loop) {
     auto it = slots.find(slot);
     if (!device_opened || it == slots.end() || !it->second.loaded) return false;
-    it->second.status = loop ? 4 : 1;
+    it->second.status = loop ? kLooping : kPlaying;
     played.push_back(it->second.path);
     log_.push_back("wav: " + it->second.path);
     return true;
@@ -416,12 +404,12 @@ bool FakeSounds::play(int slot, bool loop) {
 
 int FakeSounds::status(int slot) {
     auto it = slots.find(slot);
-    if (it == slots.end() || !it->second.loaded) return -1;
+    if (it == slots.end() || !it->second.loaded) return kNoStatus;
     return it->second.status;
 }
 
 void FakeSounds::finish_all() {
-    for (auto& [n, s] : slots) s.status = 0;
+    for (auto& [n, s] : slots) s.status = kStopped;
 }
 
 // ---- the whole

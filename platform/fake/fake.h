@@ -223,7 +223,7 @@ public:
     struct Slot {
         bool loaded = false;
         std::string path;
-        int status = 0;
+        int status = kStopped;
     };
     std::map<int, Slot> slots;
     std::vector<std::string> played;  // paths, each time a slot starts
@@ -237,9 +237,9 @@ private:
 class FakePlatform : public Platform {
 public:
     // The program folder must exist; tests usually make a fresh temporary one (see TempFolder).
-    explicit FakePlatform(const std::string& program_folder, int width = 972, int height = 703);
+    explicit FakePlatform(const std::string& program_folder, int width = kClientWidth, int height = kClientHeight);
     // Content and the player's files apart, as in an installed game; every folder must exist.
-    explicit FakePlatform(const FileRoots& roots, int width = 972, int height = 703);
+    explicit FakePlatform(const FileRoots& roots, int width = kClientWidth, int height = kClientHeight);
     Window& window() override { return win; }
     Canvas& canvas() override { return canv; }
     Events& events() override { return ev; }

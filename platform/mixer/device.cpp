@@ -9,8 +9,9 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
-// 1024 frames at 44.1 kHz is 23 ms: short enough that a cue starts with its key press, long enough
-// that a busy desktop does not starve the output.
+// 512 frames at 44.1 kHz is 11.6 ms: short enough that a cue starts with its key press and the music's
+// restart leaves half the gap 1024 frames left, long enough that a busy desktop does not starve the
+// output.
 constexpr int kChunkFrames = 512;
 constexpr const char* kDefaultOutput = "Default output";
 

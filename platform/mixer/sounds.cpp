@@ -53,9 +53,9 @@ public:
     }
 
     int status(int slot) override {
-        if (!usable(slot) || !slots_[slot].chunk) return -1;
-        if (!Mix_Playing(mixer::kFirstSlotChannel + slot)) return 0;
-        return slots_[slot].looping ? 4 : 1;
+        if (!usable(slot) || !slots_[slot].chunk) return kNoStatus;
+        if (!Mix_Playing(mixer::kFirstSlotChannel + slot)) return kStopped;
+        return slots_[slot].looping ? kLooping : kPlaying;
     }
 
 private:

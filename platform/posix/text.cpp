@@ -3,20 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace gm {
 
 bool valid_utf8(const std::string& s) {
     size_t i = 0, n = s.size();
     while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const size_t len = utf8::sequence_length(s[i]);
         if (len == 0 || i + len > n) return false;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-        for (int k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) return false;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
+        for (size_t k = 1; k < len; ++k)
+            if (!utf8::continuation(s[i + k])) return false;
+        const uint32_t cp = utf8::decode(s, i, len);
         // Overlong forms, surrogates and values past the last code point are not UTF-8.
         if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10ffff ||
             (cp >= 0xd800 && cp <= 0xdfff))

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/platform.h"
+
 namespace gm {
 
 namespace {
@@ -19,30 +21,82 @@ struct KeyCode {
 // punctuation keys take the codes Windows gives them on a US layout; SDL names the unshifted symbol,
 // and layouts whose key carries "+" unshifted report SDLK_PLUS for the same key.
 constexpr KeyCode kNamedKeys[] = {
-    {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},           {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},
-    {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},       {SDLK_LCTRL, 17},        {SDLK_RCTRL, 17},
-    {SDLK_LALT, 18},        {SDLK_RALT, 18},         {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},      {SDLK_SPACE, 32},        {SDLK_PAGEUP, 33},       {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},         {SDLK_HOME, 36},         {SDLK_LEFT, 37},         {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},         {SDLK_PRINTSCREEN, 44},  {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},      {SDLK_LGUI, 91},         {SDLK_RGUI, 92},         {SDLK_APPLICATION, 93},
-    {SDLK_KP_0, 96},        {SDLK_KP_1, 97},         {SDLK_KP_2, 98},         {SDLK_KP_3, 99},
-    {SDLK_KP_4, 100},       {SDLK_KP_5, 101},        {SDLK_KP_6, 102},        {SDLK_KP_7, 103},
-    {SDLK_KP_8, 104},       {SDLK_KP_9, 105},        {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
-    {SDLK_KP_MINUS, 109},   {SDLK_KP_PERIOD, 110},   {SDLK_KP_DIVIDE, 111},   {SDLK_F1, 112},
-    {SDLK_F2, 113},         {SDLK_F3, 114},          {SDLK_F4, 115},          {SDLK_F5, 116},
-    {SDLK_F6, 117},         {SDLK_F7, 118},          {SDLK_F8, 119},          {SDLK_F9, 120},
-    {SDLK_F10, 121},        {SDLK_F11, 122},         {SDLK_F12, 123},         {SDLK_NUMLOCKCLEAR, 144},
-    {SDLK_SCROLLLOCK, 145}, {SDLK_SEMICOLON, 186},   {SDLK_EQUALS, 187},      {SDLK_PLUS, 187},
-    {SDLK_COMMA, 188},      {SDLK_MINUS, 189},       {SDLK_PERIOD, 190},      {SDLK_SLASH, 191},
-    {SDLK_BACKQUOTE, 192},  {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},   {SDLK_RIGHTBRACKET, 221},
-    {SDLK_QUOTE, 222},
+    {SDLK_BACKSPACE, vk::back},
+    {SDLK_TAB, vk::tab},
+    {SDLK_RETURN, vk::enter},
+    {SDLK_KP_ENTER, vk::enter},
+    {SDLK_LSHIFT, vk::shift},
+    {SDLK_RSHIFT, vk::shift},
+    {SDLK_LCTRL, vk::control},
+    {SDLK_RCTRL, vk::control},
+    {SDLK_LALT, vk::alt},
+    {SDLK_RALT, vk::alt},
+    {SDLK_PAUSE, vk::pause},
+    {SDLK_CAPSLOCK, vk::capslock},
+    {SDLK_ESCAPE, vk::escape},
+    {SDLK_SPACE, vk::space},
+    {SDLK_PAGEUP, vk::pageup},
+    {SDLK_PAGEDOWN, vk::pagedown},
+    {SDLK_END, vk::end},
+    {SDLK_HOME, vk::home},
+    {SDLK_LEFT, vk::left},
+    {SDLK_UP, vk::up},
+    {SDLK_RIGHT, vk::right},
+    {SDLK_DOWN, vk::down},
+    {SDLK_PRINTSCREEN, vk::printscreen},
+    {SDLK_INSERT, vk::insert},
+    {SDLK_DELETE, vk::del},
+    {SDLK_LGUI, vk::lwin},
+    {SDLK_RGUI, vk::rwin},
+    {SDLK_APPLICATION, vk::apps},
+    {SDLK_KP_0, vk::numpad0},
+    {SDLK_KP_1, vk::numpad0 + 1},
+    {SDLK_KP_2, vk::numpad0 + 2},
+    {SDLK_KP_3, vk::numpad0 + 3},
+    {SDLK_KP_4, vk::numpad0 + 4},
+    {SDLK_KP_5, vk::numpad0 + 5},
+    {SDLK_KP_6, vk::numpad0 + 6},
+    {SDLK_KP_7, vk::numpad0 + 7},
+    {SDLK_KP_8, vk::numpad0 + 8},
+    {SDLK_KP_9, vk::numpad0 + 9},
+    {SDLK_KP_MULTIPLY, vk::numpad_multiply},
+    {SDLK_KP_PLUS, vk::numpad_plus},
+    {SDLK_KP_MINUS, vk::numpad_minus},
+    {SDLK_KP_PERIOD, vk::numpad_decimal},
+    {SDLK_KP_DIVIDE, vk::numpad_divide},
+    {SDLK_F1, vk::f1},
+    {SDLK_F2, vk::f2},
+    {SDLK_F3, vk::f3},
+    {SDLK_F4, vk::f4},
+    {SDLK_F5, vk::f5},
+    {SDLK_F6, vk::f6},
+    {SDLK_F7, vk::f7},
+    {SDLK_F8, vk::f8},
+    {SDLK_F9, vk::f9},
+    {SDLK_F10, vk::f10},
+    {SDLK_F11, vk::f11},
+    {SDLK_F12, vk::f12},
+    {SDLK_NUMLOCKCLEAR, vk::numlock},
+    {SDLK_SCROLLLOCK, vk::scrolllock},
+    {SDLK_SEMICOLON, vk::semicolon},
+    {SDLK_EQUALS, vk::plus},
+    {SDLK_PLUS, vk::plus},
+    {SDLK_COMMA, vk::comma},
+    {SDLK_MINUS, vk::minus},
+    {SDLK_PERIOD, vk::period},
+    {SDLK_SLASH, vk::slash},
+    {SDLK_BACKQUOTE, vk::backquote},
+    {SDLK_LEFTBRACKET, vk::lbracket},
+    {SDLK_BACKSLASH, vk::backslash},
+    {SDLK_RIGHTBRACKET, vk::rbracket},
+    {SDLK_QUOTE, vk::quote},
 };
 
 // The keypad's second meaning, which it has while Num Lock is off.
 constexpr KeyCode kKeypadNavigation[] = {
-    {SDLK_KP_0, 45}, {SDLK_KP_1, 35}, {SDLK_KP_2, 40}, {SDLK_KP_3, 34}, {SDLK_KP_4, 37},      {SDLK_KP_5, 12},
-    {SDLK_KP_6, 39}, {SDLK_KP_7, 36}, {SDLK_KP_8, 38}, {SDLK_KP_9, 33}, {SDLK_KP_PERIOD, 46},
+    {SDLK_KP_0, vk::insert}, {SDLK_KP_1, vk::end},    {SDLK_KP_2, vk::down},     {SDLK_KP_3, vk::pagedown},
+    {SDLK_KP_4, vk::left},   {SDLK_KP_5, vk::clear},  {SDLK_KP_6, vk::right},    {SDLK_KP_7, vk::home},
+    {SDLK_KP_8, vk::up},     {SDLK_KP_9, vk::pageup}, {SDLK_KP_PERIOD, vk::del},
 };
 
 template <std::size_t N>
@@ -56,7 +110,7 @@ struct ModBit {
     int mask;
 };
 
-constexpr ModBit kModBits[] = {{KMOD_SHIFT, 1}, {KMOD_CTRL, 2}, {KMOD_ALT, 4}};
+constexpr ModBit kModBits[] = {{KMOD_SHIFT, mod::shift}, {KMOD_CTRL, mod::ctrl}, {KMOD_ALT, mod::alt}};
 
 }  // namespace
 

@@ -15,7 +15,9 @@
 #include <memory>
 #include <new>
 
+#include "platform/bmp.h"
 #include "platform/posix/files.h"
+#include "platform/utf8.h"
 
 namespace gm {
 
@@ -209,11 +211,10 @@ std::size_t SdlCanvas::visible_prefix(const std::string& utf8, int width) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         if (pos >= width + kSlack) return i;
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 1;
+        // A byte that begins no character is taken as one of its own.
+        const std::size_t n = std::max<std::size_t>(utf8::sequence_length(utf8[i]), 1);
         if (i + n > utf8.size()) return utf8.size();
-        std::uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-        for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const std::uint32_t cp = utf8::decode(utf8, i, n);
         auto [it, fresh] = advances_.try_emplace(cp, 0);
         if (fresh) {
             int minx, maxx, miny, maxy, advance = 0;
@@ -364,31 +365,20 @@ namespace {
 
 // Whether the size a BMP header claims is one we make room for: SDL makes room for the claimed size
 // first, so a damaged header could ask for gigabytes.
-bool bmp_size_ok(const unsigned char* h) {
-    if (h[0] != 'B' || h[1] != 'M') return false;
-    auto u16 = [&](int at) { return static_cast<std::uint32_t>(h[at] | h[at + 1] << 8); };
-    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
-    long long w, ht;
-    if (u32(14) == 12) {  // the old OS/2 header: 16-bit sizes
-        w = u16(18);
-        ht = u16(20);
-    } else {
-        w = static_cast<std::int32_t>(u32(18));
-        ht = static_cast<std::int32_t>(u32(22));
-        if (ht < 0) ht = -ht;  // top-down rows; held in 64 bits, so the most negative value is safe
-    }
-    return w > 0 && ht > 0 && w <= kMaxPictureSide && ht <= kMaxPictureSide && w * ht <= kMaxPicturePixels;
+bool bmp_size_ok(std::string_view bytes) {
+    const auto h = read_bmp_header(bytes);
+    return h && h->width > 0 && h->height > 0 && h->width <= kMaxPictureSide && h->height <= kMaxPictureSide &&
+           h->width * h->height <= kMaxPicturePixels;
 }
 
 // A BMP file's bytes, read in one open; empty when the file is missing or its header claims a size
 // refused here.
 std::string bmp_bytes(const std::string& path) {
-    constexpr std::size_t kHeader = 26;
     // The largest picture allowed at 32 bits a pixel, with room for the headers and a palette.
     constexpr std::size_t kMaxBytes = static_cast<std::size_t>(kMaxPicturePixels) * 4 + (1 << 16);
     std::string bytes;
     if (read_stored(path, kMaxBytes, bytes) != FileRead::read) return {};
-    if (bytes.size() < kHeader || !bmp_size_ok(reinterpret_cast<const unsigned char*>(bytes.data()))) return {};
+    if (!bmp_size_ok(bytes)) return {};
     return bytes;
 }
 
@@ -409,23 +399,21 @@ SDL_Surface* decode_bmp(const std::string& bytes) {
 // `to` at (dx, dy), clipped to both. False for any other kind, which SDL then decodes.
 bool paste_plain_bmp(const std::string& bytes, int w, int h, SdlCanvas::Pixels& to, int tw, int th, long long dx,
                      long long dy) {
-    if (bytes.size() < 54) return false;
+    const auto header = read_bmp_header(bytes);
+    if (!header || bytes.size() < BmpHeader::kWindowsBytes) return false;
+    const std::uint32_t offset = header->offset, bits = header->bits;
+    if (header->info_size < 40 || header->compression != 0 || (bits != 24 && bits != 32) || header->planes != 1)
+        return false;
+    const long long pw = header->width, ph = header->height, stride = header->stride();
+    if (pw <= 0 || ph <= 0 || !header->rows_within(bytes.size())) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8); };
-    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    const std::uint32_t offset = u32(10), header = u32(14), bits = u16(28), compression = u32(30);
-    if (header < 40 || compression != 0 || (bits != 24 && bits != 32) || u16(26) != 1) return false;
-    const long long pw = static_cast<std::int32_t>(u32(18)), ph_signed = static_cast<std::int32_t>(u32(22));
-    const long long ph = ph_signed < 0 ? -ph_signed : ph_signed;
-    const long long stride = (pw * (bits / 8) + 3) / 4 * 4;
-    if (pw <= 0 || ph <= 0 || offset + stride * ph > static_cast<long long>(bytes.size())) return false;
     Clip src = clip_to(static_cast<int>(pw), static_cast<int>(ph), 0, 0, w, h);
     Clip dst = clip_to(tw, th, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
     const int step = static_cast<int>(bits / 8);
     for (int y = 0; y < dst.h; ++y) {
         const long long row = dst.shift_y + y;  // counted from the top
         const unsigned char* in =
-            b + offset + (ph_signed < 0 ? row : ph - 1 - row) * stride + static_cast<long long>(dst.shift_x) * step;
+            b + offset + (header->top_down ? row : ph - 1 - row) * stride + static_cast<long long>(dst.shift_x) * step;
         std::uint32_t* out = &to[static_cast<std::size_t>(dst.sy + y) * tw + dst.sx];
         for (int x = 0; x < dst.w; ++x, in += step)
             out[x] = static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 | in[0];

@@ -20,7 +20,6 @@ namespace gm {
 
 namespace {
 
-constexpr int kClientWidth = 972, kClientHeight = 703;
 constexpr int kFontPixels = 11;  // status lines are 13 pixels apart
 
 class SdlWindow : public Window {

@@ -23,8 +23,8 @@ TEST(WavTest, TheSameFileStillPlayingTakesAnotherSlot) {
     playwav(f.g, open);
     playwav(f.g, open);
     EXPECT_EQ(f.played(), (std::vector<std::string>{open, open}));
-    EXPECT_EQ(f.slot(0).status, 1);
-    EXPECT_EQ(f.slot(1).status, 1);
+    EXPECT_EQ(f.slot(0).status, SoundBuffers::kPlaying);
+    EXPECT_EQ(f.slot(1).status, SoundBuffers::kPlaying);
     EXPECT_EQ(f.g.audio.wavfile[0], open);
     EXPECT_EQ(f.g.audio.wavfile[1], open);
 }
@@ -37,11 +37,11 @@ TEST(WavTest, AFinishedSlotOfTheSameFileIsPreferredToTheFirstFreeOne) {
     f.fake.wav.finish_all();
 
     playwav(f.g, b);
-    EXPECT_EQ(f.slot(1).status, 1) << "b's own slot again";
-    EXPECT_EQ(f.slot(0).status, 0);
+    EXPECT_EQ(f.slot(1).status, SoundBuffers::kPlaying) << "b's own slot again";
+    EXPECT_EQ(f.slot(0).status, SoundBuffers::kStopped);
 
     playwav(f.g, f.sound("c.wav"));
-    EXPECT_EQ(f.slot(0).status, 1) << "a new file takes the first stopped slot";
+    EXPECT_EQ(f.slot(0).status, SoundBuffers::kPlaying) << "a new file takes the first stopped slot";
     EXPECT_EQ(f.g.audio.wavfile[0], f.folder.path() + "\\sounds\\c.wav");
 }
 
@@ -83,7 +83,9 @@ TEST(WavTest, StoredNamesReachThePlatformUnchanged) {
 TEST(WavTest, PlayingMeansStatusOneOrFourExactly) {
     struct Case {
         int status, playing;
-    } cases[] = {{0, 0}, {1, 1}, {4, 1}, {5, 0}, {2, 0}, {3, 0}, {-1, 0}};
+    } cases[] = {
+        {SoundBuffers::kStopped, 0}, {SoundBuffers::kPlaying, 1}, {SoundBuffers::kLooping, 1}, {5, 0}, {2, 0}, {3, 0},
+        {SoundBuffers::kNoStatus, 0}};
     for (const auto& c : cases) {
         WavFixture f;
         f.slot(7) = FakeSounds::Slot{true, "x", c.status};
@@ -102,7 +104,7 @@ TEST(WavTest, PlayModesAndSlotsOutsideTheTableAreQuiet) {
     wavplay(f.g, 5, -1);
     EXPECT_TRUE(f.played().empty());
     wavplay(f.g, 5, 1);
-    EXPECT_EQ(f.slot(5).status, 4);
+    EXPECT_EQ(f.slot(5).status, SoundBuffers::kLooping);
 
     for (int slot : {-1, 101}) {
         wavload(f.g, slot, a);

@@ -304,6 +304,29 @@ TEST_F(Loaders, MissingMissionsFolder) {
     EXPECT_EQ(g.missions.missioncount, 0);
 }
 
+// The checker names the folder that is missing and says why; the game says the message alone.
+TEST_F(Loaders, AMissingShippedFolderIsReportedAsThatFolder) {
+    struct Case {
+        const char* kind;
+        void (*scan)(Game&, const ProblemReport&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Units", scanunits, "Unknown error while loading the character Units."},
+        {"Missions", scanmissions, "Unknown error while loading the mission Missions."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<ContentProblem> seen;
+        c.scan(g, [&](const ContentProblem& p) { seen.push_back(p); });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].file, stored(std::string("\\") + c.kind));
+        EXPECT_EQ(seen[0].error.line, 0);
+        EXPECT_EQ(seen[0].error.message, c.message);
+        EXPECT_EQ(seen[0].error.detail, std::string("the ") + c.kind + " folder cannot be listed");
+    }
+}
+
 // An installed game reads the shipped pack, then the player's own folder, by the same rules and with
 // the same messages; the player need not have made either folder.
 TEST(PlayerContent, ReadAfterTheShippedOnesWithTheSameRules) {

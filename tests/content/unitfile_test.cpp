@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "tests/support/fixture.h"
+
 namespace gm {
 namespace {
 
@@ -51,20 +55,38 @@ TEST(UnitFile, ValidationMessagesAndBoundaries) {
         // An earlier test wins over a later one.
         {{"health=1", "speed=9", "anger=0"}, "Health error"},
     };
-    for (const auto& c : cases) {
-        UnitType u;
-        auto lines = concat(kPikeman, c.extra);
-        auto e = readunit(lines, u);
-        std::string what = c.extra.empty() ? "(base)" : c.extra.front();
-        if (!c.rejected) {
-            EXPECT_FALSE(e) << what << ": " << e->message;
-            continue;
-        }
-        ASSERT_TRUE(e) << what;
-        EXPECT_EQ(e->line, 0) << what;
-        EXPECT_EQ(e->message, std::string(c.rejected) + " while loading the character Pikeman.") << what;
-        EXPECT_EQ(validateunit(u), e->message) << what;
+    // Every case a folder of its own, read by the scan the game and the checker load units with: a
+    // rejected type is reported at line 0 of its unit.txt, and the scan goes on to the next.
+    test::GameFixture t;
+    auto name = [](size_t i) {
+        char n[8];
+        std::snprintf(n, sizeof n, "v%02zu", i);
+        return std::string(n);
+    };
+    const std::string units = t.fake.fs.content_folders().front() + "\\Units\\";
+    std::vector<std::string> passed;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string text;
+        for (const std::string& line : concat(kPikeman, cases[i].extra)) text += line + "\r\n";
+        t.folder.write("Units/" + name(i) + "/unit.txt", text);
+        if (!cases[i].rejected) passed.push_back(units + name(i));
     }
+    std::vector<ContentProblem> problems;
+    scanunits(t.g, [&](const ContentProblem& p) { problems.push_back(p); });
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.extra.empty() ? "(base)" : c.extra.front());
+        if (!c.rejected) continue;
+        ASSERT_LT(next, problems.size());
+        const ContentProblem& p = problems[next++];
+        EXPECT_EQ(p.file, units + name(i) + "\\unit.txt");
+        EXPECT_EQ(p.error.line, 0);
+        EXPECT_EQ(p.error.message, std::string(c.rejected) + " while loading the character Pikeman.");
+    }
+    EXPECT_EQ(next, problems.size()) << "a type that passes was reported";
+    ASSERT_EQ(t.g.units.unitcount, static_cast<int>(passed.size()));
+    for (size_t k = 0; k < passed.size(); ++k) EXPECT_EQ(t.g.units.unittypes[k + 1].folder, passed[k]);
 }
 
 TEST(UnitFile, EmptyFileAndFileWithoutPrices) {

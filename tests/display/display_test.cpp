@@ -21,7 +21,7 @@ struct Place {
     int left, top, right, bottom;
 };
 Place placeof(GameFixture& f, int spot, int path) {
-    double w = 972.0 / f.g.bf.maxspots, h = 703.0 / f.g.bf.pathcount;
+    double w = double{kClientWidth} / f.g.bf.maxspots, h = double{kClientHeight} / f.g.bf.pathcount;
     return {static_cast<int>(std::lround(w * (spot - 1))), static_cast<int>(std::lround(h * (path - 1))),
             static_cast<int>(std::lround(w * spot - 1)), static_cast<int>(std::lround(h * path - 1))};
 }
@@ -269,8 +269,8 @@ TEST(Battlefield, ACellDrawnAloneLooksAsInAFullRepaint) {
     paintscreen(f.g);
     auto snapshot = [&] {
         std::vector<Rgb> px;
-        for (int y = 0; y < 703; ++y)
-            for (int x = 0; x < 972; ++x) px.push_back(canv.pixel(x, y));
+        for (int y = 0; y < kClientHeight; ++y)
+            for (int x = 0; x < kClientWidth; ++x) px.push_back(canv.pixel(x, y));
         return px;
     };
     const std::vector<Rgb> full = snapshot();

@@ -201,9 +201,9 @@ TEST_F(MixerTest, EffectsMusicAndWavSlotsAllSoundAtOnce) {
     }
     for (int ch = 0; ch <= 9; ++ch) ASSERT_TRUE(media->open(ch, ch == 0 ? beep : blip) && media->play(ch)) << ch;
 
-    for (int slot = 0; slot <= 100; ++slot) EXPECT_EQ(sounds->status(slot), 4) << slot;
+    for (int slot = 0; slot <= 100; ++slot) EXPECT_EQ(sounds->status(slot), SoundBuffers::kLooping) << slot;
     for (int ch = 0; ch <= 9; ++ch) EXPECT_TRUE(ends.wait_for(ch)) << "channel " << ch << " was cut off";
-    for (int slot = 0; slot <= 100; ++slot) EXPECT_EQ(sounds->status(slot), 4) << slot;
+    for (int slot = 0; slot <= 100; ++slot) EXPECT_EQ(sounds->status(slot), SoundBuffers::kLooping) << slot;
 }
 
 TEST_F(MixerTest, OneShotWavSlotsOverlapAndReportTheirEnd) {
@@ -211,16 +211,16 @@ TEST_F(MixerTest, OneShotWavSlotsOverlapAndReportTheirEnd) {
     write_wav(longer, 3.0);
     write_wav(shorter, 0.1);
     ASSERT_TRUE(sounds->load(0, longer) && sounds->load(1, longer) && sounds->load(2, shorter));
-    EXPECT_EQ(sounds->status(0), 0) << "loaded, not started";
+    EXPECT_EQ(sounds->status(0), SoundBuffers::kStopped) << "loaded, not started";
     ASSERT_TRUE(sounds->play(0, false) && sounds->play(1, false) && sounds->play(2, false));
-    EXPECT_EQ(sounds->status(0), 1);
-    EXPECT_EQ(sounds->status(1), 1);
+    EXPECT_EQ(sounds->status(0), SoundBuffers::kPlaying);
+    EXPECT_EQ(sounds->status(1), SoundBuffers::kPlaying);
 
     // The short one ends while the long ones go on; wait on an MP3 end to let it run out.
     ASSERT_TRUE(media->open(5, beep) && media->play(5));
     ASSERT_TRUE(ends.wait_for(5));
-    EXPECT_EQ(sounds->status(2), 0);
-    EXPECT_EQ(sounds->status(0), 1);
+    EXPECT_EQ(sounds->status(2), SoundBuffers::kStopped);
+    EXPECT_EQ(sounds->status(0), SoundBuffers::kPlaying);
     EXPECT_EQ(ends.all(), std::vector<int>{5}) << "WAV slots are not MP3 channel ends";
 }
 
@@ -228,18 +228,18 @@ TEST_F(MixerTest, AWavThatCannotBeLoadedKeepsTheSlotAsItWas) {
     std::string wav = folder.path() + "/a.wav";
     write_wav(wav, 0.1);
     folder.write("broken.wav", "RIFF but nothing else");
-    EXPECT_EQ(sounds->status(4), -1) << "empty slot";
+    EXPECT_EQ(sounds->status(4), SoundBuffers::kNoStatus) << "empty slot";
     EXPECT_FALSE(sounds->play(4, false));
     ASSERT_TRUE(sounds->load(4, wav));
     EXPECT_FALSE(sounds->load(4, folder.path() + "/missing.wav"));
     EXPECT_FALSE(sounds->load(4, folder.path() + "/broken.wav"));
-    EXPECT_EQ(sounds->status(4), 0);
+    EXPECT_EQ(sounds->status(4), SoundBuffers::kStopped);
     EXPECT_TRUE(sounds->play(4, false));
 
     for (int slot : {-1, 101}) {
         EXPECT_FALSE(sounds->load(slot, wav));
         EXPECT_FALSE(sounds->play(slot, false));
-        EXPECT_EQ(sounds->status(slot), -1);
+        EXPECT_EQ(sounds->status(slot), SoundBuffers::kNoStatus);
     }
     for (int ch : {-1, 101}) {
         EXPECT_FALSE(media->open(ch, beep));

@@ -184,7 +184,7 @@ TEST_F(Hostile, SettingsFilesAreReadBoundedAndOnlyAsFiles) {
     EXPECT_EQ(g.audio.musicvolume, 60);
     padded(progress, " 1 \r\n 3 \r\n", 4000);
     loadprogress(g);
-    EXPECT_EQ(g.speech.speechmode, 1);
+    EXPECT_EQ(g.speech.speechmode, speechmode::title);
     EXPECT_EQ(g.speech.sapirate, 3);
 
     // Beyond it (here a gigabyte the disk does not hold) the file is damage: the volumes' defaults, and
@@ -204,7 +204,7 @@ TEST_F(Hostile, SettingsFilesAreReadBoundedAndOnlyAsFiles) {
     fs::remove(options);
     padded(progress, " 2 \r\n 5 \r\n", std::uintmax_t{1} << 30);
     EXPECT_THROW(loadprogress(g), std::runtime_error);
-    EXPECT_EQ(g.speech.speechmode, 1);
+    EXPECT_EQ(g.speech.speechmode, speechmode::title);
     EXPECT_EQ(g.speech.sapirate, 3);
 
     for (const std::string& path : {volumes, progress}) fs::remove(path);
@@ -216,7 +216,7 @@ TEST_F(Hostile, SettingsFilesAreReadBoundedAndOnlyAsFiles) {
     loadoptions(g);
     EXPECT_EQ(g.audio.effectsvolume, effects);
     loadprogress(g);  // as good as no file: the values stay
-    EXPECT_EQ(g.speech.speechmode, 1);
+    EXPECT_EQ(g.speech.speechmode, speechmode::title);
 }
 
 }  // namespace

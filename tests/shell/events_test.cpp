@@ -23,7 +23,7 @@ TEST(Hold, ServesWaitingEventsUntilTheHolderFires) {
     t.fake.ev.pending_event(of(EventKind::paint));
     t.fake.ev.press(vk::plus);  // pressed only after the hold
     hold(t.g, 0.5);
-    EXPECT_EQ(t.g.speech.speechmode, 1);
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::title);
     EXPECT_EQ(t.fake.ev.now_ms, 500);
     EXPECT_EQ(t.g.shell.holderinterval, 0);
     EXPECT_TRUE(t.fake.ev.pending.empty());
@@ -73,7 +73,7 @@ TEST(Dispatch, EachKindOfEvent) {
     dispatch(t.g, of(EventKind::timer, kHolderTimer));
     EXPECT_EQ(t.g.shell.holderinterval, 0);
     dispatch(t.g, t.key(vk::tab, mod::shift));
-    EXPECT_EQ(t.g.speech.speechmode, 1);
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::title);
     dispatch(t.g, of(EventKind::quit));
     EXPECT_TRUE(t.g.shell.quitting);
 }
@@ -120,7 +120,7 @@ TEST(Run, HandlesEventsUntilTheWindowCloses) {
     t.fake.ev.script(of(EventKind::quit));
     t.fake.ev.press(vk::tab);  // never reached
     run(t.g);
-    EXPECT_EQ(t.g.speech.speechmode, 1);
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::title);
     EXPECT_TRUE(t.g.shell.quitting);
     EXPECT_EQ(t.fake.ev.scripted.size(), 1u);
 }

@@ -42,7 +42,6 @@ TEST(Msgbox, ClosingKeysCloseItAndDoNothingElse) {
         EXPECT_EQ(t.g.menu.currentmenu, menu::none);
         EXPECT_EQ(t.fake.ev.scripted.size(), 1u);
         EXPECT_TRUE(t.g.shell.boxes.empty());
-        EXPECT_EQ(t.g.shell.msgbox_depth, 0);
     }
 }
 

@@ -44,7 +44,7 @@ TEST(Sayit, VoiceInterruptsAndServesPendingEvents) {
     t.fake.ev.pending_event(t.key(vk::tab));
     sayit(t.g, "First.");
     EXPECT_TRUE(t.fake.ev.pending.empty());
-    EXPECT_EQ(t.g.speech.speechmode, 1);                  // the Tab was handled inside sayit
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::title);                  // the Tab was handled inside sayit
     EXPECT_EQ(t.fake.transcript.front(), "say: First.");  // purging speech ("say queued:" would be a queue)
 }
 
@@ -100,6 +100,9 @@ TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
         {"a two-byte letter across the limit", fits.substr(1) + "\xC3\xA9", fits.substr(1)},
         {"a four-byte letter across the limit", fits.substr(2) + "\xF0\x9F\x90\xBA", fits.substr(2)},
         {"a three-byte letter just inside", fits.substr(3) + "\xE2\x82\xAC!", fits.substr(3) + "\xE2\x82\xAC"},
+        // No character has more than three continuation bytes: a longer stray run is cut three back.
+        {"stray continuation bytes across the limit", fits.substr(5) + std::string(6, '\x80'),
+         fits.substr(5) + std::string(2, '\x80')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +126,32 @@ TEST(Sayit, LongTextsAreCutAtACharacterBoundaryInEveryMode) {
     }
 }
 
+// The history keeps 64 KiB of a text, cut before the character that would be split: back over every
+// continuation byte there, however many.
+TEST(Sayit, TheHistoryKeepsALongTextCutAtACharacter) {
+    constexpr std::size_t kKept = 64 * 1024;
+    const std::string fits(kKept, 'a');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"exactly the length kept", fits, kKept},
+        {"one byte over", fits + "b", kKept},
+        {"a two-byte letter across the cut", fits.substr(1) + "\xC3\xA9", kKept - 1},
+        {"a four-byte letter across the cut", fits.substr(2) + "\xF0\x9F\x90\xBA", kKept - 2},
+        {"a stray run across the cut, back to the byte before it", fits.substr(5) + std::string(6, '\x80'), kKept - 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellGame t;
+        sayit(t.g, c.text);
+        ASSERT_FALSE(t.g.speech.history.empty());
+        EXPECT_EQ(t.g.speech.history.back(), c.text.substr(0, c.kept));
+    }
+}
+
 TEST(Sayit, CaptionModeRepeatsThroughASpacedTitle) {
     for (int mode : {1, 2}) {
         ShellGame t;
@@ -137,7 +166,7 @@ TEST(Sayit, CaptionModeRepeatsThroughASpacedTitle) {
 
 TEST(Sayit, ChordIsPressedAndReleasedWhileKeysAreIgnored) {
     ShellGame t;
-    t.g.speech.speechmode = 2;
+    t.g.speech.speechmode = speechmode::chord;
     t.g.menu.currentmenu = menu::none;
     std::vector<int> sendingkeys_at_keys;
     t.fake.probe.on_event = [&](const Event& e) {
@@ -160,7 +189,7 @@ TEST(Sayit, FailuresInsideAreIgnored) {
     t.give_voice();
     t.fake.voice->fail_speak = true;
     sayit(t.g, "Lost.");
-    t.g.speech.speechmode = 2;
+    t.g.speech.speechmode = speechmode::chord;
     t.fake.win.fail = true;
     sayit(t.g, "Lost too.");
     EXPECT_EQ(t.g.speech.sendingkeys, 0);
@@ -213,7 +242,7 @@ TEST(Sayit, ReaderThatRefusesFallsBackToTheTitle) {
     ShellGame t;
     t.fake.screen_reader_installed = true;
     loadjaws(t.g);
-    t.g.speech.speechmode = 3;
+    t.g.speech.speechmode = speechmode::reader;
     t.g.p.window().set_title(form_title(t.g));
     sayit(t.g, "Start a new game.");
     t.fake.reader->refuse = true;

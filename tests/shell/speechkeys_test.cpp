@@ -106,9 +106,9 @@ TEST(SpeechKeys, TabIntoReaderModeLooksForTheReaderAgain) {
         t.fake.screen_reader_installed = at_start;
         loadjaws(t.g);
         t.fake.screen_reader_installed = !at_start;
-        t.g.speech.speechmode = 2;
+        t.g.speech.speechmode = speechmode::chord;
         EXPECT_TRUE(speechkey(t.g, vk::tab, 0));
-        EXPECT_EQ(t.g.speech.speechmode, at_start ? 0 : 3);
+        EXPECT_EQ(t.g.speech.speechmode, at_start ? speechmode::voice : speechmode::reader);
         EXPECT_EQ(t.g.speech.jawsavailable, at_start ? 0 : 1);
     }
 }
@@ -157,7 +157,7 @@ TEST(SpeechKeys, ASettingsFileThatCannotBeWrittenChangesNothingElse) {
     EXPECT_TRUE(speechkey(t.g, vk::plus, 0));
     EXPECT_TRUE(speechkey(t.g, vk::tab, 0));
     EXPECT_EQ(t.g.speech.sapirate, 8);
-    EXPECT_EQ(t.g.speech.speechmode, 1);
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::title);
     EXPECT_EQ(t.fake.lines("say: "), std::vector<std::string>{"Sapi rate raised to 8."});
     EXPECT_FALSE(t.fake.fs.exists(contentpath(t.g, "\\progress.ini.new")));
 }

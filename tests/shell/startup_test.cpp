@@ -423,7 +423,7 @@ TEST(Startup, ASavedModeNoOneWouldHearIsBackedByTheVoice) {
     sayit(t.g, "Next");
     EXPECT_EQ(t.delivered(), (std::vector<std::string>{"title: Next", "say: Next"}));
     speechkey(t.g, vk::tab, 0);  // no reader's interface: back to the voice
-    EXPECT_EQ(t.g.speech.speechmode, 0);
+    EXPECT_EQ(t.g.speech.speechmode, speechmode::voice);
     t.fake.transcript.clear();
     sayit(t.g, "Main menu");
     EXPECT_EQ(t.delivered(), (std::vector<std::string>{"say: Main menu"}));

@@ -43,7 +43,7 @@ TEST(Anywhere, TheGlobalKeysWorkInsideTheHelpAndTheGallery) {
                                 "No invaders on the field.  No more invaders to come."));
         EXPECT_EQ(t.g.menu.overlay.index, 2) << "a global key moved the list";
         t.key(vk::tab);
-        EXPECT_EQ(t.g.speech.speechmode, 1) << "Tab inside the list";
+        EXPECT_EQ(t.g.speech.speechmode, speechmode::title) << "Tab inside the list";
         EXPECT_EQ(t.g.menu.currentmenu, menu::none);
     }
     // F11 inside the help opens the gallery, whose own F11 then leaves it.

@@ -140,7 +140,7 @@ TEST(Hints, TabFromTheVoiceSaysWhereSpeechGoesAndTheWayBack) {
                     ElementsAre(std::string("Speech moves to the window title, for a screen reader that reads it.  "
                                             "To come back to the voice, press Tab ") +
                                 (reader ? "3" : "2") + " times."));
-        EXPECT_EQ(t.g.speech.speechmode, 1);
+        EXPECT_EQ(t.g.speech.speechmode, speechmode::title);
         // Away from the voice there is no voice to say it.
         t.keys({{vk::tab}});
         EXPECT_TRUE(t.hints().empty());
@@ -153,7 +153,7 @@ TEST(Hints, TabFromTheVoiceSaysWhereSpeechGoesAndTheWayBack) {
 // In caption mode the hint is the title the screen reader reads after the game's own text.
 TEST(Hints, InCaptionModeTheTitleShowsTheHintAfterTheText) {
     HintGame t;
-    t.g.speech.speechmode = 1;
+    t.g.speech.speechmode = speechmode::title;
     t.keys({{vk::space}, {vk::escape}});
     const auto titles = t.fake.lines("title: ");
     ASSERT_FALSE(titles.empty());

@@ -161,7 +161,7 @@ TEST(Options, TheVoicesRowsWalkTheEnginesListsAndKeepTheChoice) {
 TEST(Options, TheVoicesRowsSayWhenThereIsNothingToChoose) {
     {
         VoiceChoiceGame t;
-        t.g.speech.speechmode = 1;  // the title, which the screen reader reads
+        t.g.speech.speechmode = speechmode::title;  // the title, which the screen reader reads
         t.keys({{vk::f12}, {vk::end}, {vk::up}, {vk::up}, {vk::right}});
         EXPECT_THAT(t.fake.lines("title: "),
                     ElementsAre(StartsWith("Options, 7 rows."), "Speech module: your screen reader speaks with its own voice.",

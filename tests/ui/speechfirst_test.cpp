@@ -17,7 +17,7 @@ namespace {
 // Drawing and file writes land in the same transcript as speech and sound, so their order shows.
 class LoggingCanvas : public FakeCanvas {
 public:
-    explicit LoggingCanvas(Transcript& t) : FakeCanvas(972, 703), log_(t) {}
+    explicit LoggingCanvas(Transcript& t) : FakeCanvas(kClientWidth, kClientHeight), log_(t) {}
     void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override {
         log_.push_back("draw");
         FakeCanvas::fill_rect(x1, y1, x2, y2, colour);
