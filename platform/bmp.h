@@ -29,7 +29,9 @@ struct BmpHeader {
     // Whether every row lies within a file of `size` bytes; no header overflows it.
     bool rows_within(std::size_t size) const {
         if (width < 0 || height < 0 || offset > size) return false;
-        return height == 0 || static_cast<unsigned long long>(stride()) <= (size - offset) / height;
+        using Wide = unsigned long long;  // size_t is 32 bits wide in the browser
+        return height == 0 ||
+               static_cast<Wide>(stride()) <= static_cast<Wide>(size - offset) / static_cast<Wide>(height);
     }
 };
 
