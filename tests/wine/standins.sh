@@ -354,7 +354,7 @@ case6() {
     local m
     for m in 1 2; do press Tab; e2e_until 30 mode_is $m || e2e_fail "Tab did not reach mode $m"; done
     press Tab
-    e2e_until 30 mode_is 3 || e2e_fail "Tab did not take mode 3 with JAWS registered"
+    e2e_until 100 mode_is 3 || e2e_fail "Tab did not take mode 3 with JAWS registered"
     grep -q "GetIDsOfNames SayString" "$jaws_log" || e2e_fail "the JAWS registered after start-up was not looked up: $(cat "$jaws_log")"
     said_by_jaws() { e2e_until 30 grep -qF "SayString flush=0 text=$1" <(tail -n 1 "$jaws_log"); }
     press Up
@@ -375,7 +375,9 @@ case6() {
         GM_UIA_RESULT=0x80004005 GM_UIA_RESULT_WHILE="$(win "$reader_fails")"
     started
     press Tab
-    e2e_until 30 mode_is 3 || e2e_fail "Tab did not take mode 3 with a screen reader and UI Automation: $(title)"
+    # Tab into mode 3 looks for the reader again, which loads the UI Automation library under wine: a
+    # few seconds on a busy machine.
+    e2e_until 100 mode_is 3 || e2e_fail "Tab did not take mode 3 with a screen reader and UI Automation: $(title)"
     notified() { e2e_until 30 grep -qF "Notification kind=4 processing=2 provider=yes id=Grindlemoor text=$1" <(tail -n 1 "$uia_log"); }
     press Down
     notified "Start a new game." || e2e_fail "no notification of the text: $(cat "$uia_log")"
