@@ -37,14 +37,16 @@ bool advance(Game& g, int path, int spot) {
     int to = spot - 1;
     moveunit(g.bf, path, spot, to);
     // Built in one string: on a full field nearly every invader steps, each with its line.
-    std::string text = locationprefix(g, path, to, false);
+    std::string text;
+    text.reserve(g.bf.pathname[path].size() + inv.name.size() + 96);  // the longest ending fits
+    appendlocation(text, g, path, to, false);
     text += "invader ";
     text += inv.name;
     if (to >= 1) {
         text += " charged ahead from spot ";
-        text += numtext(spot);
+        appendnumtext(text, spot);
         text += " to spot ";
-        text += numtext(to);
+        appendnumtext(text, to);
         text += ".";
         addevent(g, std::move(text), unitsound(g, type, cue::move));
         return false;

@@ -1,5 +1,6 @@
 // One turn of the battle: its phases in order, the ground income, the closing of the turn and its report.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -131,10 +132,35 @@ void endturn(Game& g) {
 
 // The words of a place are a blind player's only clue to it, so every path goes by its own name.
 std::string locationprefix(Game& g, int path, int spot, bool withspot) {
-    std::string place;
-    if (path >= 0 && path <= kMaxSpots) place = g.bf.pathname[path];
-    return "At " + place + (withspot ? ", spot " + std::to_string(spot) + ", " : std::string(", "));
+    std::string text;
+    appendlocation(text, g, path, spot, withspot);
+    return text;
 }
+
+void appendlocation(std::string& text, Game& g, int path, int spot, bool withspot) {
+    text += "At ";
+    if (path >= 0 && path <= kMaxSpots) text += g.bf.pathname[path];
+    if (withspot) {
+        text += ", spot ";
+        appendnumtext(text, spot);
+    }
+    text += ", ";
+}
+
+namespace {
+
+// The count of the family's sounds. The families are the constants of audio/cues.h, so the name is
+// nearly always one of them by its address; a name with other letters that spell one is found too.
+int familycount(const UnitType& u, const char* family) {
+    for (const auto& f : kFamilies)
+        if (f.name == family) return u.*f.count;
+    int count = 0;
+    for (const auto& f : kFamilies)
+        if (std::strcmp(f.name, family) == 0) count = u.*f.count;
+    return count;
+}
+
+}  // namespace
 
 std::string unitsound(Game& g, int type, const char* family) {
     const double r = g.p.random().next();
@@ -144,17 +170,18 @@ std::string unitsound(Game& g, int type, const char* family) {
     if (type >= 1 && type <= kMaxUnits) {
         const UnitType& u = g.units.unittypes[type];
         folder = &u.folder;
-        for (const auto& f : kFamilies)
-            if (std::strcmp(f.name, family) == 0) count = u.*f.count;
+        count = familycount(u, family);
     }
     // r lies in [0, 1), so the product stays within the count and converts safely.
     const int n = static_cast<int>(std::floor(std::max(count, 0) * std::clamp(r, 0.0, 1.0))) + 1;
+    char number[16];
+    char* end = std::to_chars(number, number + sizeof number, std::min(n, std::max(count, 1))).ptr;
+    const size_t familysize = std::char_traits<char>::length(family);
     std::string sound;
-    const std::string number = std::to_string(std::min(n, std::max(count, 1)));
-    sound.reserve(folder->size() + std::char_traits<char>::length(family) + number.size() + 4);
+    sound.reserve(folder->size() + familysize + static_cast<size_t>(end - number) + 4);
     sound += *folder;
-    sound += family;
-    sound += number;
+    sound.append(family, familysize);
+    sound.append(number, end);
     sound += ".mp3";
     return sound;
 }
