@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -106,10 +107,10 @@ void turnend(Game& g) {
     // The held work runs right after that speech, before any other key can change List1.
     afterspeech(g, [&g, path = writablepath(g, kReportFile)] {
         auto& lists = g.bf;
-        for (size_t i = 0; i < lists.List1.size(); ++i) {
-            lists.List5.push_back(lists.List1[i]);
-            lists.List6.push_back(i < lists.List4.size() ? lists.List4[i] : std::string());
-        }
+        const size_t lines = lists.List1.size(), sounds = std::min(lines, lists.List4.size());
+        lists.List5.insert(lists.List5.end(), lists.List1.begin(), lists.List1.end());
+        lists.List6.insert(lists.List6.end(), lists.List4.begin(), lists.List4.begin() + static_cast<std::ptrdiff_t>(sounds));
+        lists.List6.resize(lists.List6.size() + (lines - sounds));  // a line without a sound has none
         // A report file that cannot be written costs only the file; the lists above keep the turn.
         g.p.files().append_lines(path, lists.List1);
     });
