@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "audio/cues.h"
@@ -86,11 +87,15 @@ bool turnending(Game& g) { return g.shell.quitting; }
 void groundincome(Game& g) {
     auto& bf = g.bf;
     const int paths = std::clamp(bf.pathcount, 0, kMaxPaths), spots = std::clamp(bf.maxspots, 0, kMaxSpots);
-    for (const auto& income : kIncomes) {
-        double sum = 0;
-        for (int p = 1; p <= paths; ++p)
-            for (int s = 1; s <= spots; ++s)
-                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == 0) sum += (bf.*income.tile)[p][s];
+    // One walk over the field for all three kinds: each sum is still added up in the same order.
+    double sums[std::size(kIncomes)] = {};
+    for (int p = 1; p <= paths; ++p)
+        for (int s = 1; s <= spots; ++s)
+            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == 0)
+                for (size_t i = 0; i < std::size(kIncomes); ++i) sums[i] += (bf.*kIncomes[i].tile)[p][s];
+    for (size_t i = 0; i < std::size(kIncomes); ++i) {
+        const Income& income = kIncomes[i];
+        const double sum = sums[i];
         if (sum > 0) {
             bf.*income.points += sum;
             addevent(g, "Due to troop placement, you have gained " + numtext(sum) + " " + income.word + " points.",
