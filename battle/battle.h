@@ -101,6 +101,8 @@ bool turnending(Game& g);
 bool appendpoints(std::string& text, double fluffy, double confusion, double anger, std::string_view each = "");
 // "At North, spot 3, " / "At North, ", with the path's own pathname.
 std::string locationprefix(Game& g, int path, int spot, bool withspot);
+// The same words appended to `text`: a full field builds thousands of lines a turn, each in one string.
+void appendlocation(std::string& text, Game& g, int path, int spot, bool withspot);
 // folder + family + n + ".mp3" with n drawn from the family's count.
 std::string unitsound(Game& g, int type, const char* family);
 

@@ -60,9 +60,11 @@ bool appendamounts(std::string& text, const Metals& amounts, const char* ending)
 // alone as the whole line.
 void workevent(Game& g, int path, int spot, const char* before, const std::string& name, const char* verb,
                const Metals& amounts, const char* ending) {
-    std::string text = locationprefix(g, path, spot, true);
+    std::string text;
+    // One allocation a line: the place, the words and three amounts fit in this.
+    text.reserve(g.bf.pathname[path].size() + std::char_traits<char>::length(before) + name.size() + 112);
+    appendlocation(text, g, path, spot, true);
     size_t place = text.size();
-    text.reserve(place + std::char_traits<char>::length(before) + name.size() + 80);  // one allocation a line
     text += before;
     text += name;
     text += verb;

@@ -73,10 +73,26 @@ void phraseevent(Game& g, const UnitType& speaker, const PhraseSet& set, const P
     int n = tagsound(g, phrase.sounds, soundcount);
     // Past the turn's bound the line is not made; the draws for it are, so the game plays on alike.
     if (reportcut(g)) return addevent(g, {}, {});
-    addevent(g, fillin(phrase.text, ph), speaker.folder + family + numtext(n) + ".mp3");
+    std::string sound;
+    sound.reserve(speaker.folder.size() + std::char_traits<char>::length(family) + 16);
+    sound += speaker.folder;
+    sound += family;
+    appendnumtext(sound, n);
+    sound += ".mp3";
+    addevent(g, fillin(phrase.text, ph), std::move(sound));
 }
 
-std::string place(Game& g, int path, int spot) { return g.bf.pathname[path] + ", spot " + numtext(spot); }
+void appendplace(std::string& text, Game& g, int path, int spot) {
+    text += g.bf.pathname[path];
+    text += ", spot ";
+    appendnumtext(text, spot);
+}
+
+std::string place(Game& g, int path, int spot) {
+    std::string text;
+    appendplace(text, g, path, spot);
+    return text;
+}
 
 std::string asspoken(const UnitType& u, bool invader) { return (invader ? "invader " : "") + u.name; }
 
@@ -93,19 +109,20 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
         unitsound(g, g.bf.occupant[attackerpath][attackerspot], soundfamily::attack);  // its draw, as if it were made
         return addevent(g, {}, {});
     }
-    std::string d = numtext(damage);
     if (phrases.count() > 0) {
-        Placeholders ph{asspoken(*a, invader), asspoken(*t, !invader), place(g, targetpath, targetspot), d, true};
+        Placeholders ph{asspoken(*a, invader), asspoken(*t, !invader), place(g, targetpath, targetspot),
+                        numtext(damage), true};
         phraseevent(g, *a, phrases, ph, soundfamily::attack, a->attacksounds);
         return;
     }
-    // One string, appended to: a full field makes thousands of these lines a turn.
+    // One string, appended to: a full field makes thousands of these lines a turn, and the longest
+    // words and numbers fit in what is reserved.
     std::string text;
-    text.reserve(64 + a->name.size() + t->name.size() + g.bf.pathname[attackerpath].size());
+    text.reserve(128 + a->name.size() + t->name.size() + g.bf.pathname[attackerpath].size());
     const bool place_first = survived || !invader;  // an invader's kill line starts with its name
     if (place_first) {
         text += "At ";
-        text += place(g, attackerpath, attackerspot);
+        appendplace(text, g, attackerpath, attackerspot);
         text += ", ";
     }
     if (invader) text += "invader ";
@@ -114,9 +131,9 @@ void attackmessage(Game& g, int attackerspot, int attackerpath, int targetspot, 
         survived ? (invader ? " attacks " : " attacks the invader ") : (invader ? " kills " : " kills the invader ");
     text += t->name;
     text += " at spot ";
-    text += numtext(targetspot);
+    appendnumtext(text, targetspot);
     text += survived ? ", dealing " : ", after dealing ";
-    text += d;
+    appendnumtext(text, damage);
     text += " damage!";
     addevent(g, std::move(text), unitsound(g, g.bf.occupant[attackerpath][attackerspot], soundfamily::attack));
 }
@@ -138,7 +155,13 @@ void ownmessage(Game& g, int spot, int path, PhraseSet UnitType::*phrases, const
         unitsound(g, g.bf.occupant[path][spot], family);  // its draw, as if the line were made
         return addevent(g, {}, {});
     }
-    std::string text = (invader ? "Invader " : "") + u->name + before + place(g, path, spot) + after;
+    std::string text;
+    text.reserve(u->name.size() + g.bf.pathname[path].size() + 80);  // the words of both lines fit
+    if (invader) text += "Invader ";
+    text += u->name;
+    text += before;
+    appendplace(text, g, path, spot);
+    text += after;
     addevent(g, std::move(text), unitsound(g, g.bf.occupant[path][spot], family));
 }
 
@@ -150,8 +173,8 @@ void hurtmessage(Game& g, int spot, int path) {
 }
 
 void killedmessage(Game& g, int spot, int path) {
-    ownmessage(g, spot, path, &UnitType::killedphrases, soundfamily::killed, &UnitType::killedsounds, " falls down dead at ",
-               ".");
+    ownmessage(g, spot, path, &UnitType::killedphrases, soundfamily::killed, &UnitType::killedsounds,
+               " falls down dead at ", ".");
 }
 
 }  // namespace gm

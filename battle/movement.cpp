@@ -37,14 +37,16 @@ bool advance(Game& g, int path, int spot) {
     int to = spot - 1;
     moveunit(g.bf, path, spot, to);
     // Built in one string: on a full field nearly every invader steps, each with its line.
-    std::string text = locationprefix(g, path, to, false);
+    std::string text;
+    text.reserve(g.bf.pathname[path].size() + inv.name.size() + 96);  // the longest ending fits
+    appendlocation(text, g, path, to, false);
     text += "invader ";
     text += inv.name;
     if (to >= 1) {
         text += " charged ahead from spot ";
-        text += numtext(spot);
+        appendnumtext(text, spot);
         text += " to spot ";
-        text += numtext(to);
+        appendnumtext(text, to);
         text += ".";
         addevent(g, std::move(text), unitsound(g, type, soundfamily::move));
         return false;
@@ -100,8 +102,7 @@ std::vector<bool> typesonfield(const Game& g) {
 
 // In Unique mode a type already on the field is swapped for another drawn from all types; after
 // 10 * unitcount failed tests the invader goes back into the army. True when the head may enter.
-bool uniquerule(Game& g) {
-    std::vector<bool> present = typesonfield(g);
+bool uniquerule(Game& g, const std::vector<bool>& present) {
     int type = queuehead(g);
     for (int tries = 0;;) {
         if (!present[type]) return true;
@@ -135,8 +136,10 @@ void enter(Game& g, int path, int type) {
     bf.spawnrate += 0.1;
 }
 
-// One invader from the head of the queue onto a free entry spot.
-void entry(Game& g) {
+// One invader from the head of the queue onto a free entry spot. In Unique mode `present` holds the
+// types on the field: the field is looked over once for all of a turn's arrivals, not once for each,
+// and each invader that enters is added as a new look would find it.
+void entry(Game& g, std::vector<bool>& present) {
     int path = choosepath(g);
     if (path == 0) return;
     // A queue entry that names no type (left from a game with another table) is dropped.
@@ -144,8 +147,13 @@ void entry(Game& g) {
         g.bf.List3.erase(g.bf.List3.begin());
         return;
     }
-    if (g.bf.uniquemode == 1 && !uniquerule(g)) return;
-    enter(g, path, queuehead(g));
+    if (g.bf.uniquemode == 1) {
+        if (present.empty()) present = typesonfield(g);
+        if (!uniquerule(g, present)) return;
+    }
+    const int type = queuehead(g), spot = g.bf.pathspots[path];
+    enter(g, path, type);
+    if (!present.empty() && spot >= 1 && spot <= spotsinuse(g.bf)) present[type] = true;
 }
 
 }  // namespace
@@ -190,7 +198,8 @@ void arrivals(Game& g) {
     }
     if (bf.List3.empty()) return;
     int entries = std::min(freeentries(g), static_cast<int>(bf.List3.size()));
-    for (int i = 0; i < entries && !bf.List3.empty(); ++i) entry(g);
+    std::vector<bool> present;
+    for (int i = 0; i < entries && !bf.List3.empty(); ++i) entry(g, present);
 }
 
 }  // namespace gm

@@ -1,8 +1,11 @@
 // One turn of the battle: its phases in order, the ground income, the closing of the turn and its report.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "audio/cues.h"
@@ -72,11 +75,15 @@ bool turnending(Game& g) { return g.shell.quitting; }
 void groundincome(Game& g) {
     auto& bf = g.bf;
     const int paths = pathsinuse(bf), spots = spotsinuse(bf);
-    for (const auto& income : kIncomes) {
-        double sum = 0;
-        for (int p = 1; p <= paths; ++p)
-            for (int s = 1; s <= spots; ++s)
-                if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == fieldside::defender) sum += (bf.*income.tile)[p][s];
+    // One walk over the field for all three kinds: each sum is still added up in the same order.
+    double sums[std::size(kIncomes)] = {};
+    for (int p = 1; p <= paths; ++p)
+        for (int s = 1; s <= spots; ++s)
+            if (bf.occupant[p][s] > 0 && bf.occupantside[p][s] == fieldside::defender)
+                for (size_t i = 0; i < std::size(kIncomes); ++i) sums[i] += (bf.*kIncomes[i].tile)[p][s];
+    for (size_t i = 0; i < std::size(kIncomes); ++i) {
+        const Income& income = kIncomes[i];
+        const double sum = sums[i];
         if (sum > 0) {
             bf.*income.points += sum;
             addevent(g, "Due to troop placement, you have gained " + numtext(sum) + " " + income.word + " points.",
@@ -93,10 +100,11 @@ void turnend(Game& g) {
     // The held work runs right after that speech, before any other key can change List1.
     afterspeech(g, [&g, path = writablepath(g, kReportFile)] {
         auto& lists = g.bf;
-        for (size_t i = 0; i < lists.List1.size(); ++i) {
-            lists.List5.push_back(lists.List1[i]);
-            lists.List6.push_back(i < lists.List4.size() ? lists.List4[i] : std::string());
-        }
+        const size_t lines = lists.List1.size(), sounds = std::min(lines, lists.List4.size());
+        lists.List5.insert(lists.List5.end(), lists.List1.begin(), lists.List1.end());
+        lists.List6.insert(lists.List6.end(), lists.List4.begin(),
+                           lists.List4.begin() + static_cast<std::ptrdiff_t>(sounds));
+        lists.List6.resize(lists.List6.size() + (lines - sounds));  // a line without a sound has none
         // A report file that cannot be written costs only the file; the lists above keep the turn.
         g.p.files().append_lines(path, lists.List1);
     });
@@ -106,7 +114,7 @@ void endturn(Game& g) {
     turnstart(g);
     groundincome(g);
     defenderactions(g);
-    if (turnending(g)) return;  // the game ends: nothing of this turn is wanted any more
+    if (turnending(g)) return;       // the game ends: nothing of this turn is wanted any more
     if (invadermovement(g)) return;  // the base is lost
     invaderactions(g);
     if (turnending(g)) return;
@@ -116,10 +124,35 @@ void endturn(Game& g) {
 
 // The words of a place are a blind player's only clue to it, so every path goes by its own name.
 std::string locationprefix(Game& g, int path, int spot, bool withspot) {
-    std::string place;
-    if (inpathtables(path)) place = g.bf.pathname[path];
-    return "At " + place + (withspot ? ", spot " + std::to_string(spot) + ", " : std::string(", "));
+    std::string text;
+    appendlocation(text, g, path, spot, withspot);
+    return text;
 }
+
+void appendlocation(std::string& text, Game& g, int path, int spot, bool withspot) {
+    text += "At ";
+    if (inpathtables(path)) text += g.bf.pathname[path];
+    if (withspot) {
+        text += ", spot ";
+        appendnumtext(text, spot);
+    }
+    text += ", ";
+}
+
+namespace {
+
+// The count of the family's sounds. The families are the constants of content/content.h, so the name
+// is nearly always one of them by its address; a name with other letters that spell one is found too.
+int familycount(const UnitType& u, const char* family) {
+    for (const SoundFamily& f : kSoundFamilies)
+        if (f.stored == family) return u.*f.count;
+    int count = 0;
+    for (const SoundFamily& f : kSoundFamilies)
+        if (std::strcmp(f.stored, family) == 0) count = u.*f.count;
+    return count;
+}
+
+}  // namespace
 
 std::string unitsound(Game& g, int type, const char* family) {
     const double r = g.p.random().next();
@@ -129,17 +162,18 @@ std::string unitsound(Game& g, int type, const char* family) {
     if (type >= 1 && type <= kMaxUnits) {
         const UnitType& u = g.units.unittypes[type];
         folder = &u.folder;
-        for (const SoundFamily& f : kSoundFamilies)
-            if (std::strcmp(f.stored, family) == 0) count = u.*f.count;
+        count = familycount(u, family);
     }
     // r lies in [0, 1), so the product stays within the count and converts safely.
     const int n = static_cast<int>(std::floor(std::max(count, 0) * std::clamp(r, 0.0, 1.0))) + 1;
+    char number[16];
+    char* end = std::to_chars(number, number + sizeof number, std::min(n, std::max(count, 1))).ptr;
+    const size_t familysize = std::char_traits<char>::length(family);
     std::string sound;
-    const std::string number = std::to_string(std::min(n, std::max(count, 1)));
-    sound.reserve(folder->size() + std::char_traits<char>::length(family) + number.size() + 4);
+    sound.reserve(folder->size() + familysize + static_cast<size_t>(end - number) + 4);
     sound += *folder;
-    sound += family;
-    sound += number;
+    sound.append(family, familysize);
+    sound.append(number, end);
     sound += ".mp3";
     return sound;
 }

@@ -67,17 +67,37 @@ std::string trim_blanks(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// The whole numbers below 1E+15, nearly every amount in a report, read the same in fifteen digits as
+// written as integers, which is several times quicker; they fit in a buffer of this size.
+constexpr int kWholeDigits = 24;
+bool whole(double value) { return std::fabs(value) < 1e15 && value == std::trunc(value); }
+char* wholedigits(char* buf, double value) {
+    return std::to_chars(buf, buf + kWholeDigits, static_cast<long long>(value)).ptr;
+}
+
+}  // namespace
+
 std::string numtext(double value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0) return "0";  // also -0
-    // Whole numbers below 1E+15, nearly every amount in a report, read the same in fifteen digits
-    // as written as integers, which is several times quicker.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        char buf[24];
-        auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
-        return std::string(buf, end);
+    if (whole(value)) {
+        char buf[kWholeDigits];
+        return std::string(buf, wholedigits(buf, value));
     }
     return fifteen_digits(value);
+}
+
+void appendnumtext(std::string& text, double value) {
+    if (!std::isfinite(value) || value == 0) {
+        text += '0';
+    } else if (whole(value)) {
+        char buf[kWholeDigits];
+        text.append(buf, wholedigits(buf, value));
+    } else {
+        text += fifteen_digits(value);
+    }
 }
 
 std::string dataline(double value) {

@@ -9,6 +9,8 @@ namespace gm {
 // Shortest decimal form for spoken and reported texts: whole numbers without a point, at most 15
 // significant digits, a leading zero before the point ("0.25"), exponent form from 1E+15 on.
 std::string numtext(double value);
+// The same text appended to `text`: a report line is built in one string, without a copy per number.
+void appendnumtext(std::string& text, double value);
 
 // A value of a data file line: never set (empty line), a number, or text.
 struct DataValue {

@@ -83,7 +83,12 @@ std::optional<std::vector<std::string>> list(const std::string& folder, bool fol
 // A file made anew (a saved game, the settings) is synced, because it is about to be renamed over the
 // one it replaces; an appended log line only has to leave the process at once.
 bool write_all(const std::string& path, const std::vector<std::string>& lines, bool append, bool sync) {
+    // Sized once: a full field's turn report is hundreds of kilobytes, which growing would copy over
+    // and over.
+    std::size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 2;
     std::string bytes;
+    bytes.reserve(size);
     for (const auto& l : lines) {
         bytes += l;
         bytes += "\r\n";

@@ -191,6 +191,33 @@ TEST(Unique, ATypeOnTheFieldIsReplacedByADrawFromAllTypes) {
     EXPECT_EQ(f.lines()[0].rfind("A new invader, Trebuchet, has entered the battlefield at North, spot 10", 0), 0u);
 }
 
+TEST(Unique, AnInvaderThatEnteredThisTurnCountsForTheNextOne) {
+    struct Case {
+        const char* what;
+        int firstspot;  // where the first of two raiders enters, on North
+        bool swapped;   // whether the second is then swapped for a scout
+    };
+    const Case cases[] = {
+        {"on the field", 10, true},
+        {"past the spots in use, where no look at the field sees it", 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arrivals f;
+        int scout = f.add(unittype("Scout"));
+        f.g.bf.uniquemode = 1;
+        f.g.bf.pathspots[1] = c.firstspot;
+        f.g.bf.List3 = {"1", "1"};
+        // North and its sound, East, then a scout should the second raider be swapped, and its sound.
+        f.script({0.0, 0.0, 0.3, 0.9, 0.0});
+        arrivals(f.g);
+        EXPECT_EQ(f.occupant(1, c.firstspot), f.raider);
+        EXPECT_EQ(f.occupant(2, 10), c.swapped ? scout : f.raider);
+        EXPECT_EQ(f.fake.rnd.draws, c.swapped ? 5 : 4);
+        EXPECT_TRUE(f.g.bf.List3.empty());
+    }
+}
+
 TEST(Unique, AfterTenTestsPerTypeTheInvaderGoesBackToTheArmy) {
     Arrivals f;
     int scout = f.add(unittype("Scout"));
