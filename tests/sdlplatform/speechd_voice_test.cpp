@@ -177,6 +177,7 @@ TEST_F(SpeechdVoice, ATextLongerThanTheSocketTakesArrivesWhole) {
     EXPECT_TRUE(v->speak(text, true));
     EXPECT_TRUE(v->speak("after", false));
     ASSERT_TRUE(daemon.got_text("after"));
+    ASSERT_TRUE(daemon.got_lines(9));  // the closing dot may come a moment after the text
     EXPECT_EQ(of(daemon.lines(), 0), (std::vector<std::string>{"CANCEL SELF", "SET SELF PRIORITY TEXT", "speak", text,
                                                                ".", "SET SELF PRIORITY TEXT", "speak", "after", "."}));
     EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
