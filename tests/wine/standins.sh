@@ -374,10 +374,15 @@ case6() {
     start $' 2 \r\n 7 \r\n' WINEDLLOVERRIDES="$overrides" \
         GM_UIA_RESULT=0x80004005 GM_UIA_RESULT_WHILE="$(win "$reader_fails")"
     started
+    # The welcome's chord comes back through the system's queue as the chords above do: the key after
+    # it waits as the one after each chord above, so that the two are not taken for one.
+    e2e_until 50 title_is "$welcome" || e2e_fail "the title is \"$(title)\", not the welcome"
+    sleep 1.5
     press Tab
     # Tab into mode 3 looks for the reader again, which loads the UI Automation library under wine: a
     # few seconds on a busy machine.
-    e2e_until 100 mode_is 3 || e2e_fail "Tab did not take mode 3 with a screen reader and UI Automation: $(title)"
+    e2e_until 100 mode_is 3 ||
+        e2e_fail "Tab did not take mode 3 with a screen reader and UI Automation: $(title); keys: $(tail -n 8 "$trace")"
     notified() { e2e_until 30 grep -qF "Notification kind=4 processing=2 provider=yes id=Grindlemoor text=$1" <(tail -n 1 "$uia_log"); }
     press Down
     notified "Start a new game." || e2e_fail "no notification of the text: $(cat "$uia_log")"
