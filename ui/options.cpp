@@ -167,7 +167,7 @@ std::string choicetext(const Game& g, const OptionRow& r) {
     switch (r.choosing) {
         case Choosing::voice: {
             const std::vector<Voice::Choice> voices = v ? v->voices() : std::vector<Voice::Choice>{};
-            if (voices.empty() && !v->choices_known()) return "Voice: the installed voices are still being listed.";
+            if (voices.empty() && v && !v->choices_known()) return "Voice: the installed voices are still being listed.";
             if (voices.empty()) return "Voice: the system's default; no other voice is offered here.";
             if (g.speech.voicename.empty()) return "Voice: the system's default.";
             for (const Voice::Choice& c : voices)

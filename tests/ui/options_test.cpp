@@ -187,6 +187,23 @@ TEST(Options, TheVoicesRowsSayWhenThereIsNothingToChoose) {
     }
 }
 
+// The rows shown stay put while the options are open, also when the voice behind them is given up
+// meanwhile (start-up drops a voice that stops answering while it serves keys): they say there is
+// nothing to choose.
+TEST(Options, TheVoicesRowsOfAVoiceGoneMeanwhileSayThereIsNoChoice) {
+    VoiceChoiceGame t;
+    EXPECT_THAT(t.key(vk::f12), StartsWith("Options, 7 rows."));
+    t.g.speech.sapivoice.reset();  // what it says now goes to the title
+    t.keys({{vk::end}, {vk::up}, {vk::up}, {vk::right}});
+    EXPECT_THAT(t.fake.lines("title: "),
+                ElementsAre("Speech module: only speech-dispatcher has modules.",
+                            "Pitch is not available with this voice.",
+                            "Voice: the system's default; no other voice is offered here.",
+                            // the same text again, told apart for the reader by a space
+                            " Voice: the system's default; no other voice is offered here.",
+                            "Voice: the system's default; no other voice is offered here."));
+}
+
 // Start-up hands the saved choice to the voice; a voice or module the engine no longer has gives way
 // to the default with one line, and the file keeps the choice should it come back.
 TEST(Options, ASavedVoiceIsAppliedAndOneNoLongerInstalledFallsBack) {
