@@ -1,8 +1,8 @@
 // The hints: short spoken guidance after the game's own texts, said only while hints are on (F12).
-#include <cctype>
 #include <string>
 
 #include "battle/battle.h"
+#include "content/words.h"
 #include "shell/game.h"
 #include "shell/shell.h"
 #include "ui/keytable.h"
@@ -20,9 +20,8 @@ void saywherenow(Game& g) {
                        std::to_string(g.cursor.cursorspot) + ".");
         return;
     }
-    std::string name = placename(place);
+    std::string name = words::lower(placename(place));
     name.pop_back();  // its full stop
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     sayhint(g, (place == Place::msgbox ? "You are in a " : "You are in the ") + name + ".");
 }
 

@@ -1,12 +1,12 @@
 // The options: a table of rows, each a setting of its own line in options.ini, and the spoken list
 // (F12) in which the player walks and changes them.
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/audio.h"
+#include "content/words.h"
 #include "shell/game.h"
 #include "shell/guard.h"
 #include "shell/shell.h"
@@ -107,11 +107,6 @@ const OptionRow kRows[] = {
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
@@ -122,7 +117,7 @@ std::string trim(const std::string& s) {
 const OptionRow* rowof(const std::string& line, std::string& value) {
     const auto eq = line.find('=');
     if (eq == std::string::npos) return nullptr;
-    const std::string name = lower(trim(line.substr(0, eq)));
+    const std::string name = words::lower(trim(line.substr(0, eq)));
     for (const OptionRow& r : kRows)
         if (name == r.name) {
             value = trim(line.substr(eq + 1));
@@ -132,7 +127,7 @@ const OptionRow* rowof(const std::string& line, std::string& value) {
 }
 
 std::optional<int> parse(const OptionRow& r, const std::string& text) {
-    const std::string v = lower(text);
+    const std::string v = words::lower(text);
     if (r.onoff) {
         if (v == "on") return 1;
         if (v == "off") return 0;
