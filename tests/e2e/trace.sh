@@ -20,19 +20,7 @@ e2e_start_voice_if_installed
 
 arrows=60
 turns=12
-lines() { [ -f "$trace" ] && wc -l <"$trace" || echo 0; }
-# Presses a key and waits until the game has handled it (its trace line is written when the game next
-# waits); a chord with Shift is two keys to the game, Shift's own and the other.
-press() {
-    local want=$(($(lines) + ${2:-1}))
-    xdotool key --window "$win" "$1"
-    local i
-    for ((i = 0; i < 1500; i++)); do
-        [ "$(lines)" -ge "$want" ] && return 0
-        sleep 0.02
-    done
-    e2e_fail "$mode: no trace line for $1 (the game has $(lines))"
-}
+press() { e2e_press_traced "$1" "${2:-1}" "$mode"; }
 
 run_mode() {
     mode=$1
@@ -44,7 +32,7 @@ run_mode() {
     e2e_focus_game_window
     sleep 0.5  # the welcome
     for k in Down Down Return Down Return; do press "$k"; done  # load the saved game "big"
-    loaded=$(lines)
+    loaded=$(e2e_trace_lines)
     for ((n = 0; n < arrows; n++)); do press Right; done
     for ((n = 0; n < turns; n++)); do
         press shift+Return 2

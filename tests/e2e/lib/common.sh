@@ -148,3 +148,20 @@ e2e_focus_game_window() {
 e2e_title_is() {
     [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]
 }
+
+# The lines of the game's key trace ($trace, the file GRINDLEMOOR_TRACE names) so far.
+e2e_trace_lines() { [ -f "$trace" ] && wc -l <"$trace" || echo 0; }
+
+# Presses a key in $win and waits until the game has handled it: its trace line is written when the
+# game next waits. A chord with Shift is two keys to the game, Shift's own and the other, so it makes
+# two lines. Usage: e2e_press_traced KEY [LINES] [WHAT, for the failure]
+e2e_press_traced() {
+    local want=$(($(e2e_trace_lines) + ${2:-1}))
+    xdotool key --window "$win" "$1"
+    local i
+    for ((i = 0; i < 1500; i++)); do
+        [ "$(e2e_trace_lines)" -ge "$want" ] && return 0
+        sleep 0.02
+    done
+    e2e_fail "${3:+$3: }no trace line for $1 (the game has $(e2e_trace_lines))"
+}

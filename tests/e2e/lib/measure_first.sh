@@ -20,17 +20,7 @@ mkdir -p "$e2e_work/game/saves"
 e2e_start_x
 export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$e2e_work/no-daemon"
 
-lines() { [ -f "$trace" ] && wc -l <"$trace" || echo 0; }
-press() {  # key [trace lines it makes]
-    local want=$(($(lines) + ${2:-1}))
-    xdotool key --window "$win" "$1"
-    local i
-    for ((i = 0; i < 1500; i++)); do
-        [ "$(lines)" -ge "$want" ] && return 0
-        sleep 0.02
-    done
-    e2e_fail "no trace line for $1"
-}
+press() { e2e_press_traced "$@"; }  # key [trace lines it makes]
 # One fresh start in caption mode, then the keys given; prints the trace line of the last key.
 sample() {
     trace="$e2e_work/trace.txt"
