@@ -126,20 +126,28 @@ void BM_DrawscreenFakeCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawscreenFakeCanvas)->Args({10, 4})->Args({kMaxSpots, kMaxPaths})->Unit(benchmark::kMillisecond);
 
-void BM_DrawscreenSdlWindow(benchmark::State& state) {
+// The game's own window; null, the benchmark marked as skipped with the reason, without a display.
+auto sdlwindow(benchmark::State& state) {
     std::string error;
     BackEnds back_ends;
     back_ends.font_path = GM_FONT_PATH;
     auto platform = make_sdl_platform(back_ends, error);
-    if (!platform) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    if (!platform) state.SkipWithError(("no window: " + error).c_str());
+    return platform;
+}
+
+// Every health figure distinct, as on a field after some turns of fighting.
+void distincthealths(Game& g) {
+    for (int p = 1; p <= g.bf.pathcount; ++p)
+        for (int s = 1; s <= g.bf.maxspots; ++s) g.bf.occupanthealth[p][s] = p * 1000 + s;
+}
+
+void BM_DrawscreenSdlWindow(benchmark::State& state) {
+    auto platform = sdlwindow(state);
+    if (!platform) return;
     auto g = std::make_unique<Game>(*platform);
     crowd(*g, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    // Every health figure distinct, as on a field after some turns of fighting.
-    for (int p = 1; p <= g->bf.pathcount; ++p)
-        for (int s = 1; s <= g->bf.maxspots; ++s) g->bf.occupanthealth[p][s] = p * 1000 + s;
+    distincthealths(*g);
     using Clock = std::chrono::steady_clock;
     double now = 0, old = 0;
     Event e;
@@ -177,14 +185,8 @@ void BM_FirstRepaintSdlWindow(benchmark::State& state) {
     double first = 0, again = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::string error;
-        BackEnds back_ends;
-        back_ends.font_path = GM_FONT_PATH;
-        auto platform = make_sdl_platform(back_ends, error);
-        if (!platform) {
-            state.SkipWithError(("no window: " + error).c_str());
-            return;
-        }
+        auto platform = sdlwindow(state);
+        if (!platform) return;
         auto g = std::make_unique<Game>(*platform);
         Event e;
         // The default field as start-up draws it, then the game waits.
@@ -194,8 +196,7 @@ void BM_FirstRepaintSdlWindow(benchmark::State& state) {
         if (state.range(2)) warmtexts(*g);
 
         crowd(*g, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        for (int p = 1; p <= g->bf.pathcount; ++p)
-            for (int s = 1; s <= g->bf.maxspots; ++s) g->bf.occupanthealth[p][s] = p * 1000 + s;
+        distincthealths(*g);
         if (state.range(2)) {  // the game waited a while before: its work ahead done
             while (!g->shell.whilewaiting.empty()) {
                 auto work = std::move(g->shell.whilewaiting.front());
