@@ -47,6 +47,22 @@ protected:
         return s;
     }
 
+    // A voice on the daemon at socket(), settled ready; null, the failure recorded, otherwise.
+    static std::unique_ptr<Voice> ready_voice() {
+        std::string error;
+        std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
+        if (!v) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        std::string reason;
+        if (settled(*v, reason) != Voice::State::ready) {
+            ADD_FAILURE() << "the voice is not ready: " << reason;
+            return nullptr;
+        }
+        return v;
+    }
+
     // The lines of one connection, without the connection's number.
     static std::vector<std::string> of(const std::vector<std::string>& lines, int connection) {
         std::vector<std::string> out;
@@ -99,11 +115,9 @@ TEST_F(SpeechdVoice, RequestsKeepTheirOrderAndAPurgeDropsOlderText) {
         return line == "SPEAK" && busy.exchange(false) ? Reply::hold : Reply::answer;
     });
     ASSERT_TRUE(daemon.listening());
-    std::string error;
-    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
-    ASSERT_NE(v, nullptr) << error;
+    std::unique_ptr<Voice> v = ready_voice();
+    ASSERT_NE(v, nullptr);
     std::string reason;
-    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
 
     EXPECT_TRUE(v->speak("one", true));
     ASSERT_TRUE(daemon.got("0: speak"));  // the daemon now sits on "one"
@@ -138,11 +152,9 @@ TEST_F(SpeechdVoice, RequestsKeepTheirOrderAndAPurgeDropsOlderText) {
 TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
     FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
     ASSERT_TRUE(daemon.listening());
-    std::string error;
-    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
-    ASSERT_NE(v, nullptr) << error;
+    std::unique_ptr<Voice> v = ready_voice();
+    ASSERT_NE(v, nullptr);
     std::string reason;
-    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
     daemon.forget();
     EXPECT_TRUE(v->speak("North, spot 1.\n.5 health", true));
     ASSERT_TRUE(daemon.got_text("."));  // the closing dot, not the doubled one before it
@@ -166,11 +178,9 @@ TEST_F(SpeechdVoice, ACancelAndItsTextTakeOneRoundTrip) {
 TEST_F(SpeechdVoice, ATextLongerThanTheSocketTakesArrivesWhole) {
     FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
     ASSERT_TRUE(daemon.listening());
-    std::string error;
-    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
-    ASSERT_NE(v, nullptr) << error;
+    std::unique_ptr<Voice> v = ready_voice();
+    ASSERT_NE(v, nullptr);
     std::string reason;
-    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
     daemon.forget();
     std::string text;
     for (int i = 0; text.size() < (4u << 20); ++i) text += "word " + std::to_string(i) + " ";
@@ -307,11 +317,9 @@ TEST_F(SpeechdVoice, TheDaemonsListsAndThePlayersChoices) {
     FakeDaemon daemon(socket(), [](int, const std::string&) { return Reply::answer; });
     ASSERT_TRUE(daemon.listening());
     daemon.offer({"espeak-ng", "dummy"}, {"English (America)\ten-US\tnone", "German\tde\tnone", "Bad\x07Name\tfr\tnone"});
-    std::string error;
-    std::unique_ptr<Voice> v = make_speechd_voice_within(error, 10s);
-    ASSERT_NE(v, nullptr) << error;
+    std::unique_ptr<Voice> v = ready_voice();
+    ASSERT_NE(v, nullptr);
     std::string reason;
-    ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
     EXPECT_TRUE(v->voices().empty());  // not asked yet
     auto listed = [&] {
         auto until = std::chrono::steady_clock::now() + kHangGuard;
