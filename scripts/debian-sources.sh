@@ -4,6 +4,9 @@
 #   debian_source DIR PKG VERSION TREE
 #                                  fetches PKG's source into DIR/src-PKG, checks that its upstream
 #                                  version is VERSION and unpacks it into TREE
+#   library_cache_begin CACHE DIR  takes CACHE's lock, held until the builder ends; true when DIR holds
+#                                  a finished build, else DIR is made empty, with src/ and build/, for one
+#   library_cache_finish DIR       drops the build's leftovers and stamps DIR as finished
 # Messages go to stderr, so that the callers' stdout stays theirs.
 
 debian_sources_init() {
@@ -47,4 +50,23 @@ debian_source() {
   fi
   mkdir -p "$(dirname "$tree")"
   dpkg-source -x "$dsc" "$tree" >&2
+}
+
+# Called as an if's condition, where set -e does not hold: each step that fails ends the builder itself.
+library_cache_begin() {
+  local cache=$1 dir=$2
+  mkdir -p "$cache" || exit 1
+  exec 9>"$cache/.lock" || exit 1
+  flock 9 || exit 1
+  # The stamp is written last: without it the folder is a half-built leftover and is built again.
+  [ -f "$dir/complete" ] && return 0
+  rm -rf "$dir" || exit 1
+  mkdir -p "$dir/src" "$dir/build" || exit 1
+  return 1
+}
+
+library_cache_finish() {
+  local dir=$1
+  rm -rf "$dir/build" "$dir/src" "$dir/apt"
+  touch "$dir/complete"
 }

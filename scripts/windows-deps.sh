@@ -30,19 +30,12 @@ key=$({
 dir=$cache/$key
 prefix=$dir/prefix
 
-mkdir -p "$cache"
-exec 9>"$cache/.lock"
-flock 9
-# The stamp is written last: without it the folder is a half-built leftover and is built again.
-if [ -f "$dir/complete" ]; then
+source "$root/scripts/debian-sources.sh"
+if library_cache_begin "$cache" "$dir"; then
   echo "$prefix"
   exit 0
 fi
-rm -rf "$dir"
-mkdir -p "$dir/src" "$dir/build"
 echo "Building the Windows libraries into $dir (once for these versions and flags)" >&2
-
-source "$root/scripts/debian-sources.sh"
 debian_sources_init "$dir/apt"
 
 for p in "${pkgs[@]}"; do
@@ -58,6 +51,5 @@ for p in "${pkgs[@]}"; do
   cp "$dir/src/$p/tree/debian/copyright" "$prefix/licences/$p.txt"
 done
 
-rm -rf "$dir/build" "$dir/src" "$dir/apt"
-touch "$dir/complete"
+library_cache_finish "$dir"
 echo "$prefix"
