@@ -18,26 +18,10 @@ constexpr DISPID kSayString = 1;
 
 void note(const std::string& line) { standin::log("GM_JAWS_LOG", line); }
 
-class Jaws : public IDispatch {
+class Jaws : public standin::Counted<IDispatch> {
 public:
     Jaws() { note("made"); }
-    virtual ~Jaws() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = ::InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
+    bool answers(REFIID riid) override { return IsEqualIID(riid, IID_IDispatch); }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
         if (n) *n = 0;
         return S_OK;
@@ -71,9 +55,6 @@ public:
         }
         return S_OK;
     }
-
-private:
-    LONG refs_ = 1;
 };
 
 standin::Factory<Jaws> g_factory;

@@ -77,6 +77,40 @@ inline void log(const char* setting_name, const std::string& line) {
     ::LeaveCriticalSection(&lock);
 }
 
+// A stand-in's object on one COM interface: its references counted from 1, the object deleted at the
+// last Release; QueryInterface hands it out for IUnknown and for what `answers` names.
+template <class Interface>
+class Counted : public Interface {
+public:
+    virtual ~Counted() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || answers(riid)) {
+            *out = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = ::InterlockedDecrement(&refs_);
+        if (left == 0) {
+            released();
+            delete this;
+        }
+        return static_cast<ULONG>(left);
+    }
+
+protected:
+    virtual bool answers(REFIID riid) = 0;
+    virtual void released() {}
+
+private:
+    LONG refs_ = 1;
+};
+
 // A class factory for one kind of object, as every in-process server has.
 template <typename Object>
 class Factory : public IClassFactory {

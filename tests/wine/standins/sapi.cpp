@@ -30,31 +30,15 @@ void note(const std::string& line) { log("GM_SAPI_LOG", line); }
 
 LONG g_calls = 0;  // Speak calls in this process, by every voice
 
-class Voice : public ISpVoice {
+class Voice : public standin::Counted<ISpVoice> {
 public:
     Voice() { note("made"); }
-    virtual ~Voice() = default;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISpVoice) || IsEqualIID(riid, IID_ISpEventSource) ||
-            IsEqualIID(riid, IID_ISpNotifySource)) {
-            *out = static_cast<ISpVoice*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+    bool answers(REFIID riid) override {
+        return IsEqualIID(riid, IID_ISpVoice) || IsEqualIID(riid, IID_ISpEventSource) ||
+               IsEqualIID(riid, IID_ISpNotifySource);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = ::InterlockedDecrement(&refs_);
-        if (left == 0) {
-            note("released");
-            delete this;
-        }
-        return static_cast<ULONG>(left);
-    }
+    void released() override { note("released"); }
 
     // ISpNotifySource
     HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink*) override { return called("SetNotifySink"); }
@@ -180,7 +164,6 @@ private:
         return result;
     }
 
-    LONG refs_ = 1;
     LONG rate_ = 0;
     USHORT volume_ = 100;
 };
@@ -202,26 +185,9 @@ wchar_t* co_string(const std::wstring& s) {
 
 // Every ISpDataKey call refused but the string values of `values` (the default value under "").
 template <class Interface>
-class Key : public Interface {
+class Key : public standin::Counted<Interface> {
 public:
     explicit Key(std::vector<std::pair<std::wstring, std::wstring>> values) : values_(std::move(values)) {}
-    virtual ~Key() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISpDataKey) || matches(riid)) {
-            *out = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = ::InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE SetData(LPCWSTR, ULONG, const BYTE*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetData(LPCWSTR, ULONG*, BYTE*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetStringValue(LPCWSTR, LPCWSTR) override { return E_NOTIMPL; }
@@ -252,11 +218,9 @@ public:
     HRESULT STDMETHODCALLTYPE EnumValues(ULONG, LPWSTR*) override { return E_NOTIMPL; }
 
 protected:
+    bool answers(REFIID riid) override { return IsEqualIID(riid, IID_ISpDataKey) || matches(riid); }
     virtual bool matches(REFIID) { return false; }
     std::vector<std::pair<std::wstring, std::wstring>> values_, attributes_;
-
-private:
-    LONG refs_ = 1;
 };
 
 class Token : public Key<ISpObjectToken> {
@@ -296,25 +260,9 @@ ISpObjectToken* make_token(ULONG i) {
 }
 constexpr ULONG kTokens = 2;
 
-class Tokens : public IEnumSpObjectTokens {
+class Tokens : public standin::Counted<IEnumSpObjectTokens> {
 public:
-    virtual ~Tokens() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumSpObjectTokens)) {
-            *out = static_cast<IEnumSpObjectTokens*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = ::InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
+    bool answers(REFIID riid) override { return IsEqualIID(riid, IID_IEnumSpObjectTokens); }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, ISpObjectToken** out, ULONG* fetched) override {
         if (!out) return E_POINTER;
         ULONG n = 0;
@@ -343,7 +291,6 @@ public:
     }
 
 private:
-    LONG refs_ = 1;
     ULONG at_ = 0;
 };
 
