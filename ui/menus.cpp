@@ -172,15 +172,22 @@ void mainmenukey(Game& g, const Event& key) {
     }
 }
 
+namespace {
+
+// Escape in a menu over a game in progress goes back to the game, saying so; false with no game.
+bool closedforgame(Game& g, const char* said) {
+    if (!gameinprogress(g)) return false;
+    closemenus(g);
+    sayit(g, said);
+    saywherenow(g);
+    return true;
+}
+
+}  // namespace
+
 // Escape goes back to the game in progress; with none, it is one more key that says the item.
 void mainmenuescape(Game& g, const Event& key) {
-    if (!gameinprogress(g)) {
-        mainmenukey(g, key);
-        return;
-    }
-    closemenus(g);
-    sayit(g, "Menu closed");
-    saywherenow(g);
+    if (!closedforgame(g, "Menu closed")) mainmenukey(g, key);
 }
 
 void missionmenukey(Game& g, const Event& key) {
@@ -229,13 +236,7 @@ void difficultymenukey(Game& g, const Event& key) {
 
 // Escape closes the total report while a game is in progress; with none, it says the line as any key does.
 void totalreportescape(Game& g, const Event& key) {
-    if (!gameinprogress(g)) {
-        reportkey(g, key);
-        return;
-    }
-    closemenus(g);
-    sayit(g, "Report closed");
-    saywherenow(g);
+    if (!closedforgame(g, "Report closed")) reportkey(g, key);
 }
 
 std::string menuwhere(Game& g) {
