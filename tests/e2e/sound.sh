@@ -25,7 +25,7 @@ e2e_start env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" "$e2e_work/gam
 game_pid=$started_pid
 
 e2e_focus_game_window
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 for _ in 1 2 3 4 5; do
     e2e_until 30 e2e_title_is "$win" "$welcome" && break
     xdotool key Escape  # a start-up message box covers the welcome

@@ -7,7 +7,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.sh"
 
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 own_title="Tolvane's Grindlemoor (v0.8 beta)"
 
 e2e_skip_unless Xvfb xdotool speech-dispatcher
@@ -18,7 +18,7 @@ daemon=$started_pid
 log="$e2e_work/speechd/protocol.log"
 e2e_start_game  # no progress.ini: the voice (mode 0)
 
-said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
+said() { e2e_daemon_said "$1"; }
 e2e_until 100 said "$welcome" || e2e_fail "the daemon never received the welcome"
 e2e_focus_game_window
 

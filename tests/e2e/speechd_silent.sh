@@ -13,7 +13,7 @@ main_title="Tolvane's Grindlemoor (v0.8 beta)"
 export GRINDLEMOOR_VOICE_BOUND_MS=1000
 silent="The speech daemon (speech-dispatcher) did not answer within 1 second."
 no_voice="The speech voice is not available."
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 
 e2e_skip_unless Xvfb xdotool perl
 e2e_begin "$1"

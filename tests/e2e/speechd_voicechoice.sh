@@ -7,7 +7,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.sh"
 
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 
 e2e_skip_unless Xvfb xdotool speech-dispatcher
 [ -f /etc/speech-dispatcher/modules/espeak-ng.conf ] || { echo "SKIP: no espeak-ng module"; exit 0; }
@@ -16,7 +16,7 @@ e2e_start_x
 e2e_start_speechd
 log="$e2e_work/speechd/protocol.log"
 ini="$e2e_work/game/options.ini"
-said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
+said() { e2e_daemon_said "$1"; }
 count() { grep -cF "$1" "$log" 2>/dev/null; }
 
 e2e_start_game

@@ -6,7 +6,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.sh"
 
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 
 e2e_skip_unless Xvfb xdotool speech-dispatcher
 e2e_begin "$1"
@@ -16,7 +16,7 @@ log="$e2e_work/speechd/protocol.log"
 # No progress.ini: the voice (mode 0) at rate 7.
 e2e_start_game
 
-said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
+said() { e2e_daemon_said "$1"; }
 e2e_until 100 said "$welcome" || e2e_fail "the daemon never received the welcome"
 # Rate 7 of the voice's -10..10 is 70 on the daemon's scale; volume 100 stays 100.
 grep -qF "SET SELF RATE 70" "$log" || e2e_fail "the voice's rate 7 did not reach the daemon as 70"

@@ -6,7 +6,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.sh"
 
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 reason="No screen reader seems to be running, so the voice speaks as well.  Tab changes the speech mode."
 
 e2e_skip_unless Xvfb xdotool speech-dispatcher
@@ -21,7 +21,7 @@ log="$e2e_work/speechd/protocol.log"
 printf ' 1 \r\n 7 \r\n' >"$e2e_work/game/progress.ini"
 e2e_start_game
 
-said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
+said() { e2e_daemon_said "$1"; }
 e2e_until 150 said "$welcome" || e2e_fail "the voice never spoke the welcome of a start in caption mode"
 e2e_until 50 said "$reason" || e2e_fail "the voice never said why it speaks"
 win=$(e2e_game_window)

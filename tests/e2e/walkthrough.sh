@@ -10,7 +10,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.sh"
 
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 begun="The game has begun.  Place your troops."
 
 e2e_skip_unless Xvfb xdotool

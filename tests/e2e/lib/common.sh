@@ -2,6 +2,8 @@
 # in a scratch copy of its folder, and the cleanup of everything they started.
 
 e2e_work=""
+# The first sentence of the welcome, which every start says first.
+e2e_welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
 e2e_pids=()       # processes to end on exit, each the leader of its own process group
 game_pid=""
 
@@ -165,3 +167,6 @@ e2e_press_traced() {
     done
     e2e_fail "${3:+$3: }no trace line for $1 (the game has $(e2e_trace_lines))"
 }
+
+# Whether the private speech daemon was given the text to say: its protocol log ($log) holds it.
+e2e_daemon_said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }

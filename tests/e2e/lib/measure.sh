@@ -6,7 +6,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
-welcome="Welcome to Grindlemoor, version (0.8 beta), by Tolvane"
+welcome=$e2e_welcome
 idle_seconds=${2:-10}
 
 e2e_skip_unless Xvfb speech-dispatcher
@@ -17,7 +17,7 @@ log="$e2e_work/speechd/protocol.log"
 
 launched=$(date +%s.%N)
 e2e_start_game
-said() { grep -qF "DATA:|$welcome" "$log" 2>/dev/null; }
+said() { e2e_daemon_said "$welcome"; }
 e2e_until 100 said || e2e_fail "the daemon never received the welcome"
 # The daemon stamps each protocol line as "[Sun Dec 20 23:41:11 2026 : 580416]".
 stamp=$(grep -F "DATA:|$welcome" "$log" | head -n 1 | sed -E 's/^\[([^:]+:[^:]+:[0-9]+ [0-9]+) : ([0-9]+)\].*/\1 \2/')

@@ -17,7 +17,7 @@ log="$e2e_work/speechd/protocol.log"
 trace="$e2e_work/trace.txt"
 export GRINDLEMOOR_TRACE="$trace"
 e2e_start_game
-said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
+said() { e2e_daemon_said "$1"; }
 e2e_until 100 said "Welcome to Grindlemoor" || e2e_fail "the daemon never received the welcome"
 e2e_focus_game_window
 
