@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,15 @@ struct Battlefield : Ground {
     std::size_t turnreportbytes = 0;
     bool turnreportcut = false;
     long long turnlines = 0;
+
+    // Where a turn resolved a piece at a time (beginturn, resolveturn) has got to: the phase, the next
+    // cell of its walk, and the steps of work done (a cell looked at or a line written; a full field
+    // costs as much in cells as in lines). Not part of the record: no key looks at the field before
+    // the turn is over.
+    enum class TurnPhase { none, income, defenders, movement, invaders, arrivals, closing };
+    TurnPhase turnphase = TurnPhase::none;
+    long long turncell = 0;
+    long long turnsteps = 0;
 };
 
 // Where the player stands on the field: moved by the arrows, drawn by the picture, kept by saved games.
@@ -87,7 +97,15 @@ void applypreset(Game& g, int item);  // item 1..10
 // The default four paths of ten spots with their ground income (start-up and startusout).
 void laydefaultmap(Game& g);
 
+// A whole turn: its report in List1 and List4, and joined to the game's once "Battle report" is said.
 void endturn(Game& g);
+// The same turn resolved a piece at a time, so that on a full field a key need not wait for all of it:
+// beginturn writes its first line, each resolveturn goes on until the turn has done `steps` more steps
+// of work (Battlefield::turnsteps; at least one cell each time, and a cell's actions are never split)
+// and is true once the turn is over. A phase that fails ends the turn where it is.
+void beginturn(Game& g);
+bool resolveturn(Game& g, long long steps);
+bool turninprogress(const Game& g);
 // One battle event: a message with its sound, added to List1 and List4 together, while the turn's
 // report is within kMaxTurnReportBytes.
 void addevent(Game& g, std::string message, std::string sound);
@@ -106,11 +124,16 @@ void appendlocation(std::string& text, Game& g, int path, int spot, bool withspo
 // folder + family + n + ".mp3" with n drawn from the family's count.
 std::string unitsound(Game& g, int type, const char* family);
 
-// Turn phases.
+// Turn phases. The ones that walk the field also go a piece at a time (combat::walkcells): from cell
+// `next` on until the turn has done `stop` steps, true once the phase is over.
+inline constexpr long long kWholePhase = std::numeric_limits<long long>::max();
 void groundincome(Game& g);
 void defenderactions(Game& g);
+bool defenderactions(Game& g, long long& next, long long stop);
 bool invadermovement(Game& g);  // true when an invader destroyed the base
+bool invadermovement(Game& g, long long& next, long long stop, bool& baselost);
 void invaderactions(Game& g);
+bool invaderactions(Game& g, long long& next, long long stop);
 void arrivals(Game& g);
 void turnend(Game& g);
 

@@ -218,20 +218,30 @@ bool appendpoints(std::string& text, double fluffy, double confusion, double ang
     return true;
 }
 
+bool defenderactions(Game& g, long long& next, long long stop) {
+    return combat::walkcells(g.bf, next, stop, true, [&](int path, int spot) {
+        if (turnending(g)) return true;
+        if (isdefender(g, path, spot)) defenderturn(g, path, spot);
+        return false;
+    });
+}
+
+bool invaderactions(Game& g, long long& next, long long stop) {
+    return combat::walkcells(g.bf, next, stop, false, [&](int path, int spot) {
+        if (turnending(g)) return true;
+        if (isinvader(g, path, spot)) invaderturn(g, path, spot);
+        return false;
+    });
+}
+
 void defenderactions(Game& g) {
-    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
-        for (int spot = spotsinuse(g.bf); spot >= 1 && !turnending(g); --spot) {
-            if (isdefender(g, path, spot)) defenderturn(g, path, spot);
-        }
-    }
+    long long next = 0;
+    defenderactions(g, next, kWholePhase);
 }
 
 void invaderactions(Game& g) {
-    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
-        for (int spot = 1; spot <= spotsinuse(g.bf) && !turnending(g); ++spot) {
-            if (isinvader(g, path, spot)) invaderturn(g, path, spot);
-        }
-    }
+    long long next = 0;
+    invaderactions(g, next, kWholePhase);
 }
 
 int victorycheck(Game& g) {

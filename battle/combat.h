@@ -37,4 +37,25 @@ inline int choose(Game& g, int n) {
     return std::clamp(k, 1, std::max(n, 1));
 }
 
+// A phase's walk over the field cell by cell, paths in order and each path's spots outwards from the
+// base or (`inwards`) from its far end, from cell `next` on. Each cell is a step of the turn's work
+// (Battlefield::turnsteps), as each line is; the walk pauses before a cell once the turn has done
+// `stop` steps, `next` on that cell. `act` returns true to end the phase where it is. True when the
+// phase is over.
+template <class Act>
+bool walkcells(Battlefield& bf, long long& next, long long stop, bool inwards, Act&& act) {
+    const int paths = pathsinuse(bf), spots = spotsinuse(bf);
+    const long long cells = static_cast<long long>(paths) * spots;
+    for (; next < cells; ++next) {
+        if (bf.turnsteps >= stop) return false;
+        ++bf.turnsteps;
+        const int path = static_cast<int>(next / spots) + 1, along = static_cast<int>(next % spots);
+        if (act(path, inwards ? spots - along : along + 1)) {
+            next = cells;
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace gm::combat

@@ -158,13 +158,18 @@ void entry(Game& g, std::vector<bool>& present) {
 
 }  // namespace
 
+bool invadermovement(Game& g, long long& next, long long stop, bool& baselost) {
+    return combat::walkcells(g.bf, next, stop, false, [&](int path, int spot) {
+        baselost = isinvader(g, path, spot) && advance(g, path, spot);
+        return baselost;
+    });
+}
+
 bool invadermovement(Game& g) {
-    for (int path = 1; path <= pathsinuse(g.bf); ++path) {
-        for (int spot = 1; spot <= spotsinuse(g.bf); ++spot) {
-            if (isinvader(g, path, spot) && advance(g, path, spot)) return true;
-        }
-    }
-    return false;
+    long long next = 0;
+    bool baselost = false;
+    invadermovement(g, next, kWholePhase, baselost);
+    return baselost;
 }
 
 int pickenemy(Game& g) {

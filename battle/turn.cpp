@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "audio/cues.h"
 #include "battle/battle.h"
@@ -30,6 +31,7 @@ void turnstart(Game& g) {
     g.bf.turnreportbytes = 0;
     g.bf.turnreportcut = false;
     g.bf.turnlines = 0;
+    g.bf.turnsteps = 0;
     addevent(g, "Beginning turn " + std::to_string(g.bf.turn) + ".", contentpath(g, cue::beginturn));
 }
 
@@ -53,6 +55,7 @@ constexpr long long kLinesBetweenQuitChecks = 4096;
 
 void addevent(Game& g, std::string message, std::string sound) {
     auto& bf = g.bf;
+    ++bf.turnsteps;
     if (++bf.turnlines % kLinesBetweenQuitChecks == 0 && !g.shell.quitting)
         quietly([&] { g.shell.quitting = g.p.events().quit_waiting(); });
     if (bf.turnreportcut) return;
@@ -110,16 +113,72 @@ void turnend(Game& g) {
     });
 }
 
-void endturn(Game& g) {
+void beginturn(Game& g) {
     turnstart(g);
-    groundincome(g);
-    defenderactions(g);
-    if (turnending(g)) return;       // the game ends: nothing of this turn is wanted any more
-    if (invadermovement(g)) return;  // the base is lost
-    invaderactions(g);
-    if (turnending(g)) return;
-    arrivals(g);
-    turnend(g);
+    g.bf.turnphase = Battlefield::TurnPhase::income;
+    g.bf.turncell = 0;
+}
+
+bool resolveturn(Game& g, long long steps) {
+    using Phase = Battlefield::TurnPhase;
+    Battlefield& bf = g.bf;
+    steps = std::max(steps, 1LL);
+    const long long stop = steps > LLONG_MAX - bf.turnsteps ? LLONG_MAX : bf.turnsteps + steps;
+    auto nextphase = [&](Phase phase) {
+        bf.turnphase = phase;
+        bf.turncell = 0;
+    };
+    while (bf.turnphase != Phase::none) {
+        if (bf.turnsteps >= stop) return false;
+        // Taken off first: a phase that throws is not tried again, and the turn ends there.
+        const Phase at = std::exchange(bf.turnphase, Phase::none);
+        bool baselost = false;
+        switch (at) {
+            case Phase::income:
+                groundincome(g);
+                nextphase(Phase::defenders);
+                break;
+            case Phase::defenders:
+                if (!defenderactions(g, bf.turncell, stop)) {
+                    bf.turnphase = at;
+                    return false;
+                }
+                // The game ends: nothing more of this turn is wanted.
+                if (!turnending(g)) nextphase(Phase::movement);
+                break;
+            case Phase::movement:
+                if (!invadermovement(g, bf.turncell, stop, baselost)) {
+                    bf.turnphase = at;
+                    return false;
+                }
+                if (!baselost) nextphase(Phase::invaders);  // else the game is over
+                break;
+            case Phase::invaders:
+                if (!invaderactions(g, bf.turncell, stop)) {
+                    bf.turnphase = at;
+                    return false;
+                }
+                if (!turnending(g)) nextphase(Phase::arrivals);
+                break;
+            case Phase::arrivals:
+                arrivals(g);
+                nextphase(Phase::closing);
+                break;
+            case Phase::closing:
+                turnend(g);
+                break;
+            case Phase::none:
+                break;
+        }
+    }
+    return true;
+}
+
+bool turninprogress(const Game& g) { return g.bf.turnphase != Battlefield::TurnPhase::none; }
+
+void endturn(Game& g) {
+    beginturn(g);
+    resolveturn(g, kWholePhase);
 }
 
 // The words of a place are a blind player's only clue to it, so every path goes by its own name.

@@ -58,6 +58,16 @@ std::string traceline(const TraceState::Key& k, long long repainted) {
            " repaint " + std::to_string(repainted);
 }
 
+// The piece is taken out while it runs: a key it lets through (a text's pump) finds no work left to
+// finish and cannot run the same piece again inside it.
+void runpiece(Game& g) {
+    std::function<bool()> piece = std::move(g.shell.unfinished);
+    g.shell.unfinished = nullptr;
+    bool done = true;  // a piece that fails is not tried again
+    quietly([&] { done = piece(); });
+    if (!done && !g.shell.unfinished) g.shell.unfinished = std::move(piece);
+}
+
 long long now(Game& g) {
     long long t = -1;
     quietly([&] { t = g.p.clock().microseconds(); });
@@ -98,7 +108,32 @@ void refresh(Game& g) {
 
 void duringwaits(Game& g, std::function<void()> work) { g.shell.whilewaiting.push_back(std::move(work)); }
 
+void leaveunfinished(Game& g, std::function<bool()> piece) {
+    finishwork(g);
+    g.shell.unfinished = std::move(piece);
+}
+
+void finishwork(Game& g) {
+    // Inside a key the pieces' held-back work must not wait for that key's speech: the key reads what
+    // the work leaves.
+    const bool holding = std::exchange(g.shell.holdingforspeech, false);
+    while (g.shell.unfinished) runpiece(g);
+    g.shell.holdingforspeech = holding;
+}
+
+bool workunfinished(const Game& g) { return static_cast<bool>(g.shell.unfinished); }
+
 bool waitevent(Game& g, Event& e, int timeout_ms) {
+    bool got = false;
+    // An event already in the queue (a key typed ahead) is answered before the picture is drawn, and
+    // what an earlier key left unfinished goes on a piece at a time while none is: the picture follows
+    // once nothing waits and the work is done.
+    for (;;) {
+        quietly([&] { got = g.p.events().poll(e); });
+        if (got) return true;
+        if (!g.shell.unfinished) break;
+        runpiece(g);
+    }
     refresh(g);
     TraceState& trace = g.shell.trace;
     if (!trace.open.empty()) {
@@ -108,7 +143,6 @@ bool waitevent(Game& g, Event& e, int timeout_ms) {
         trace.open.clear();
         quietly([&] { g.p.files().append_lines(trace.file, lines); });
     }
-    bool got = false;
     // Work done ahead never keeps an event waiting longer than one piece of it. A wait that gives up at
     // once, rather than a poll, also shows the picture first.
     auto& ahead = g.shell.whilewaiting;

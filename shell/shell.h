@@ -104,6 +104,10 @@ struct ShellState {
     // What the game does ahead while it waits with no event to handle (sounds decoded, texts of the
     // picture rendered), oldest first: one piece each time the queue of events is found empty.
     std::deque<std::function<void()>> whilewaiting;
+    // What a key began and left to be finished a piece at a time between events (the rest of a turn on
+    // a full field): one piece a call, true once nothing is left. It goes before the picture, which
+    // would show it half done, and before any key that needs it whole (finishwork).
+    std::function<bool()> unfinished;
     TraceState trace;
 };
 
@@ -125,6 +129,12 @@ void refresh(Game& g);
 void afterspeech(Game& g, std::function<void()> work);
 // Runs `work` the next time the game waits with no event pending, after what was put there before.
 void duringwaits(Game& g, std::function<void()> work);
+// Has `piece` run each time the game waits with no event pending, before the picture is drawn, until
+// it answers true; what was left unfinished before is finished first.
+void leaveunfinished(Game& g, std::function<bool()> piece);
+// Runs what was left unfinished to its end now; what it holds back for speech runs as it goes.
+void finishwork(Game& g);
+bool workunfinished(const Game& g);
 // sayit calls these around the call that delivers a text; the key's held-back work runs in spoken.
 void speaking(Game& g);
 void spoken(Game& g);

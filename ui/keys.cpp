@@ -1,6 +1,7 @@
 // The battlefield commands: the cursor, the spots, hiring, turns and the reports they open.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "audio/audio.h"
 #include "audio/cues.h"
@@ -11,6 +12,7 @@
 #include "shell/numform.h"
 #include "shell/screen.h"
 #include "shell/shell.h"
+#include "ui/keytable.h"
 #include "ui/ui.h"
 #include "ui/ui_parts.h"
 
@@ -53,19 +55,66 @@ void turnhint(Game& g) { sayit(g, "Hold shift and press enter to end your turn."
 
 void turnnumber(Game& g) { sayit(g, "You are on turn " + std::to_string(g.bf.turn) + "."); }
 
+namespace {
+
+// The steps of a turn's work (cells looked at and lines written) between two looks for a waiting key:
+// about a tenth of a millisecond. A turn of a usual field is over in its first piece.
+constexpr long long kTurnStepsPerPiece = 512;
+
+// Once the turn is over the field is drawn anew and, when no key came meanwhile, the report's length said.
+bool turnpiece(Game& g) {
+    bool over = true;
+    quietly([&] { over = resolveturn(g, kTurnStepsPerPiece); });
+    if (!over) return false;
+    drawscreen(g);
+    if (g.menu.reportsize == MenuState::ReportSize::atturnend) {
+        g.menu.reportsize = MenuState::ReportSize::afteropening;
+        sayreportsize(g, false);
+    }
+    return true;
+}
+
+}  // namespace
+
 // A turn that fails part-way keeps what it did, and its report still opens. The turn itself speaks
-// and plays nothing, so on a full field the player need not wait for it: it is resolved right after
-// "Battle report" has gone out, before any other key can look at the report.
+// and plays nothing, so the player need not wait for it: it begins right after "Battle report" has
+// gone out, and on a full field goes on a piece at a time between keys. A key that reads one of its
+// lines already written is answered meanwhile; every other key waits for the whole turn (form_keydown).
 void finishturn(Game& g) {
+    g.menu.reportsize = MenuState::ReportSize::afteropening;
     afterspeech(g, [&g] {
-        quietly([&] { endturn(g); });
-        quietly([&] { drawscreen(g); });
+        quietly([&] { beginturn(g); });
+        if (turnpiece(g)) return;
+        // Set before the speech lets a key typed ahead through, which is heard instead.
+        g.menu.reportsize = MenuState::ReportSize::atturnend;
+        leaveunfinished(g, [&g] { return turnpiece(g); });
     });
     g.menu.currentmenu = menu::report;
     g.menu.menuchoice = 0;
     playwav(g, contentpath(g, cue::openreport));
     sayit(g, "Battle report");
-    sayreportsize(g, false);  // the turn has been resolved once "Battle report" went out
+    if (g.menu.reportsize == MenuState::ReportSize::afteropening) sayreportsize(g, false);
+}
+
+bool readswrittenline(const Game& g, const Event& key) {
+    if (!workunfinished(g) || !turninprogress(g) || currentplace(g) != Place::report || key.shift != 0) return false;
+    int to = g.menu.menuchoice;
+    switch (key.keycode) {
+        case vk::home:
+            to = 1;
+            break;
+        case vk::up:
+        case vk::left:
+            --to;
+            break;
+        case vk::down:
+        case vk::right:
+            ++to;
+            break;
+        default:
+            return false;
+    }
+    return std::max(to, 1) <= static_cast<int>(g.bf.List1.size());
 }
 
 void opentotalreport(Game& g) {

@@ -324,6 +324,11 @@ std::string helpline(const KeyEntry& k) { return std::string(k.name) + ": " + k.
 void form_keydown(Game& g, const Event& key) {
     if (g.speech.sendingkeys == 1 || lonemodifier(key.keycode)) return;
     g.speech.titlejoins = false;  // what the title shows was said before this key
+    if (workunfinished(g)) {
+        if (g.menu.reportsize == MenuState::ReportSize::atturnend)
+            g.menu.reportsize = MenuState::ReportSize::keycame;  // the key is heard instead
+        if (!readswrittenline(g, key)) finishwork(g);
+    }
     const Place place = currentplace(g);
     // A held key's repeats never follow it into the place its first press opened (a store, a report).
     if (!key.repeat)

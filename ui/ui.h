@@ -49,6 +49,10 @@ struct MenuState {
     FileChooser chooser;
     ListOverlay overlay;
     int heldplace = -1;  // where the last key went down: its repeats act there only
+    // When the battle report's length is said: right after "Battle report", once a long turn is over
+    // (it goes on between keys), or not at all, as a key came before the turn was over.
+    enum class ReportSize { afteropening, atturnend, keycame };
+    ReportSize reportsize = ReportSize::afteropening;
     std::vector<std::string> optionlines;  // options.ini as last read or written, its unknown lines included
 };
 

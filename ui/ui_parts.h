@@ -37,6 +37,9 @@ void resources(Game& g);
 void forecast(Game& g);
 void turnhint(Game& g);
 void finishturn(Game& g);
+// While the rest of a turn is still being worked out (finishturn), whether the key reads a report
+// line the turn has written already, and may be answered before the rest.
+bool readswrittenline(const Game& g, const Event& key);
 void turnnumber(Game& g);
 void opentotalreport(Game& g);
 void movecursor(Game& g, int keycode);

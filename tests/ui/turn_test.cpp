@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle.h"
+#include "content/kinds.h"
+#include "shell/shell.h"
 #include "tests/ui/ui_game.h"
 
 namespace gm::test {
@@ -219,6 +221,81 @@ TEST(TotalReport, OpensAtTheCurrentTurn) {
         EXPECT_EQ(t.key('X', mod::shift), "Total battle report");
         EXPECT_THAT(t.wavs(), ElementsAre(t.sound(cue::openreport)));
         EXPECT_EQ(t.key(c.key.keycode, c.key.shift), c.spoken) << c.turns << " turns, key " << c.key.keycode;
+    }
+}
+
+// The voice, noting how much of the turn's report stood written as each text reached it.
+class WatchingVoice : public FakeVoice {
+public:
+    WatchingVoice(Transcript& t, const Game& g) : FakeVoice(t), g_(g) {}
+    bool speak(const std::string& utf8, bool purge) override {
+        written.push_back(g_.bf.List1.size());
+        return FakeVoice::speak(utf8, purge);
+    }
+    std::vector<size_t> written;
+
+private:
+    const Game& g_;
+};
+
+// A turn of thousands of lines is worked out a piece at a time between keys: a key that reads a line
+// already written is answered at once, any other waits for the whole turn, and the report's length is
+// said at the turn's end when no key came before it.
+TEST(BattleReport, ALongTurnAnswersItsFirstLinesBeforeTheRestIsResolved) {
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;  // typed together with Shift+Enter
+        bool answeredfirst;     // the key was answered before the rest of the turn was resolved
+        const char* said;       // by the key, or nothing when no key came
+    };
+    const Case cases[] = {
+        {"Down reads the first line", {{vk::down}}, true, "Beginning turn 1."},
+        {"Home reads the first line", {{vk::home}}, true, "Beginning turn 1."},
+        {"End waits for the last item", {{vk::end}}, false, "Close battle report"},
+        {"Space waits for the whole turn", {{vk::space}}, false, "Beginning turn 1."},
+        {"no key: the length once the turn is over", {}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TurnGame t;
+        t.g.speech.hints = true;
+        auto voice = std::make_unique<WatchingVoice>(t.fake.transcript, t.g);
+        WatchingVoice& watched = *voice;
+        t.g.speech.sapivoice = std::move(voice);
+        const int worker = t.addtype({.name = "Miller", .rof = 0.0004});  // 2,500 works a turn
+        t.g.units.unittypes[worker].kind = kind::economy;
+        t.g.units.unittypes[worker].goldattack = 1;
+        t.place(1, 5, worker);
+        t.fake.ev.pending_event(key_event(vk::enter, mod::shift));
+        for (const Key& k : c.keys) t.fake.ev.pending_event(k.event());
+        t.fake.transcript.clear();
+        Event e;
+        while (waitevent(t.g, e, 0)) dispatch(t.g, e);
+        const size_t lines = t.g.bf.List1.size();
+        ASSERT_GT(lines, 2500u);
+        EXPECT_EQ(t.g.bf.List1.back(), "End of turn 1.");
+        EXPECT_EQ(t.g.bf.List5, t.g.bf.List1);
+        EXPECT_FALSE(turninprogress(t.g));
+        EXPECT_FALSE(workunfinished(t.g));
+        const std::string size = std::to_string(lines) + " lines.  The arrows read them, Home and End go to the ends, "
+                                                         "and the item after the last closes the report.";
+        ASSERT_EQ(watched.written.size(), 2u);  // "Battle report", then the key's line or the length
+        EXPECT_EQ(watched.written[0], 0u);      // the turn begins once "Battle report" is out
+        if (c.said) {
+            EXPECT_THAT(t.spoken(), ElementsAre("Battle report", c.said));
+            EXPECT_TRUE(t.fake.lines("say queued: ").empty());
+            EXPECT_EQ(watched.written[1] < lines, c.answeredfirst);
+        } else {
+            EXPECT_THAT(t.spoken(), ElementsAre("Battle report"));
+            EXPECT_THAT(t.fake.lines("say queued: "), ElementsAre(size));
+            EXPECT_EQ(watched.written[1], lines);
+        }
+        if (c.keys.size() == 1 && c.keys[0].keycode == vk::end) {
+            EXPECT_EQ(t.g.menu.menuchoice, static_cast<int>(lines) + 1);
+        }
+        std::string file = std::string(kGameBegins) + "\r\n";
+        for (const auto& l : t.g.bf.List1) file += l + "\r\n";
+        EXPECT_EQ(t.report(), file);
     }
 }
 

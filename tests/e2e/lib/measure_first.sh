@@ -5,7 +5,7 @@
 # to its speech call; and the load of the largest saved map (150 spots on 35 paths, every spot taken),
 # from the load's speech call to the end of the first repaint after it; and on that map a key pressed
 # right behind Shift+Enter (both sent in one go, as a player who reads the report's first line at once
-# does), from the Enter's arrival to the Down's speech call, the time the player waits. The program is given a second
+# does), from the moment they were sent to the Down's speech call, the time the player waits. The program is given a second
 # before the first key and before the measured one, as a player gives it, and SDL's disk driver for a
 # sound card (into /dev/null), so that every sound is decoded and started. A figure to read, not a test.
 # Usage: measure_first.sh PROGRAM_FOLDER BUILD_FOLDER [SAMPLES]
@@ -41,13 +41,13 @@ sample() {
             shift+Return) press "$k" 2 ;;
             turn+Down)  # Shift, Enter and Down: three trace lines
                 local want=$(($(e2e_trace_lines) + 3))
-                xdotool key --window "$win" --delay 0 shift+Return Down
+                sent=$(python3 "$here/sendkeys.py" shift+Return Down) || e2e_fail "the keys could not be sent"
                 e2e_until 300 traced "$want" || e2e_fail "no trace lines for Shift+Enter and Down"
                 ;;
             *) press "$k" ;;
         esac
     done
-    tail -n "${lines:-1}" "$trace" | tr '\n' ' '; echo; [ -n "${MEASURE_SHOW:-}" ] && tail -n 3 "$trace" >&2
+    tail -n "${lines:-1}" "$trace" | tr '\n' ' '; echo "${sent:+sent $sent}"; [ -n "${MEASURE_SHOW:-}" ] && tail -n 3 "$trace" >&2
     unset GRINDLEMOOR_TRACE
     e2e_close_game
 }
@@ -68,16 +68,17 @@ def parse(line):
     return dict(zip(w[0::2], map(int, w[1::2])))
 turns = [parse(l) for l in sys.argv[2:2 + n]]
 loads = [parse(l) for l in sys.argv[2 + n:2 + 2 * n]]
-def pair(line):  # the Enter's trace line, then the Down's
+def pair(line):  # the Enter's trace line, the Down's, and the moment both were sent
     w = line.split()
-    half = len(w) // 2
-    return parse(" ".join(w[:half])), parse(" ".join(w[half:]))
+    half = (len(w) - 2) // 2
+    return parse(" ".join(w[:half])), parse(" ".join(w[half:2 * half])), int(w[-1])
 afters = [pair(l) for l in sys.argv[2 + 2 * n:]]
 def show(what, values):
     values = sorted(values)
     print(f"{what}: median {statistics.median(values):.0f} us, least {values[0]} us, worst {values[-1]} us over {len(values)} starts")
 show("first Shift+Enter of a game to \"Battle report\"", [k["speech"] - k["arrival"] for k in turns])
 show("largest map loaded: its speech to the end of the first repaint", [k["repaint"] - k["speech"] for k in loads])
-show("on it, Down pressed with Shift+Enter: the Enter's arrival to the Down's speech", [d["speech"] - e["arrival"] for e, d in afters])
-show("  of that, the Down waiting in the queue", [d["arrival"] - e["arrival"] for e, d in afters])
+show("on it, Down pressed with Shift+Enter: sent to the Down's speech", [d["speech"] - sent for e, d, sent in afters])
+show("  of that, sent to the Down taken by the game", [d["arrival"] - sent for e, d, sent in afters])
+show("  and sent to the Enter taken", [e["arrival"] - sent for e, d, sent in afters])
 PY
