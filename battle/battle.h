@@ -66,10 +66,21 @@ struct Battlefield : Ground {
     // cell of its walk, and the steps of work done (a cell looked at or a line written; a full field
     // costs as much in cells as in lines). Not part of the record: no key looks at the field before
     // the turn is over.
-    enum class TurnPhase { none, income, defenders, movement, invaders, arrivals, closing };
+    enum class TurnPhase { none, income, defenders, movement, invaders, arrivals, closing, joining };
     TurnPhase turnphase = TurnPhase::none;
     long long turncell = 0;
     long long turnsteps = 0;
+    // The unit whose actions a piece left part-way (one of thousands of actions a turn): what it rolled
+    // for the turn, which of its spendings it is in, whether its charge was a runaway one, and the
+    // actions done of that spending.
+    struct UnitInTurn {
+        bool open = false;
+        int stage = 0;
+        bool runaway = false;
+        int done = 0;
+        double rolls[3] = {};
+    };
+    UnitInTurn turnunit;
 };
 
 // Where the player stands on the field: moved by the arrows, drawn by the picture, kept by saved games.
@@ -105,6 +116,9 @@ void endturn(Game& g);
 // and is true once the turn is over. A phase that fails ends the turn where it is.
 void beginturn(Game& g);
 bool resolveturn(Game& g, long long steps);
+// The steps of a piece the game resolves between two looks for a waiting key: about a tenth of a
+// millisecond. A turn of a usual field is over in its first piece.
+inline constexpr long long kTurnStepsPerPiece = 512;
 bool turninprogress(const Game& g);
 // One battle event: a message with its sound, added to List1 and List4 together, while the turn's
 // report is within kMaxTurnReportBytes.
@@ -135,7 +149,8 @@ bool invadermovement(Game& g, long long& next, long long stop, bool& baselost);
 void invaderactions(Game& g);
 bool invaderactions(Game& g, long long& next, long long stop);
 void arrivals(Game& g);
-void turnend(Game& g);
+void turnend(Game& g);  // the turn's last line
+bool jointurn(Game& g, long long& next, long long stop);  // the turn into List5, List6 and the report file
 
 int victorycheck(Game& g);
 int pickenemy(Game& g);  // 0 when no type may invade

@@ -17,6 +17,7 @@ namespace {
 using combat::isdefender;
 using combat::isinvader;
 using combat::unitat;
+using combat::CellDone;
 
 struct Metals {
     double gold, silver, bronze;
@@ -79,19 +80,41 @@ void topup(double& charge, double rof) {
 
 // One action for each whole charge. A charge no turn could finish (not finite, or beyond kMaxCharge)
 // is cut off after a fixed number of actions and the rest of its whole charges are dropped; every
-// other charge is spent in full, however many actions that is.
+// other charge is spent in full, however many actions that is. Begun by startspending; the unit's
+// record (Battlefield::turnunit) keeps the count, so that the spending may pause once the turn has
+// done `stop` steps and go on in the next piece: false when it paused.
+void startspending(Battlefield& bf, double charge) {
+    bf.turnunit.runaway = !std::isfinite(charge) || charge > kMaxCharge;
+    bf.turnunit.done = 0;
+}
+
 template <typename Action>
-void spendcharge(double& charge, Action action) {
-    bool runaway = !std::isfinite(charge) || charge > kMaxCharge;
-    for (int done = 0; charge >= 1; ++done) {
-        if (runaway && done == kMaxActionsOfRunawayCharge) {
+bool spendcharge(Battlefield& bf, double& charge, long long stop, Action action) {
+    Battlefield::UnitInTurn& unit = bf.turnunit;
+    while (charge >= 1) {
+        if (unit.runaway && unit.done == kMaxActionsOfRunawayCharge) {
             charge = std::isfinite(charge) ? charge - std::floor(charge) : 0;
-            return;
+            return true;
         }
         action();
         charge -= 1;
+        ++unit.done;
+        if (charge >= 1 && bf.turnsteps >= stop) return false;
     }
+    return true;
 }
+
+// A unit's turn begins with its rolls, kept for all its actions of the turn.
+Metals openunit(Game& g, const UnitType& u) {
+    Battlefield::UnitInTurn& unit = g.bf.turnunit;
+    if (!unit.open) {
+        const Metals a = attackrolls(g, u);
+        unit = {.open = true, .rolls = {a.gold, a.silver, a.bronze}};
+    }
+    return {unit.rolls[0], unit.rolls[1], unit.rolls[2]};
+}
+
+CellDone unitdone(bool over) { return over ? CellDone::next : CellDone::paused; }
 
 void victorymessage(Game& g) {
     addevent(g, "You have defeated the last remaining enemy!  You are victorious!", contentpath(g, cue::victory));
@@ -152,23 +175,25 @@ void inwardscan(Game& g, int path, int spot, const UnitType& inv, const Metals& 
     }
 }
 
-void defenderturn(Game& g, int path, int spot) {
+CellDone defenderturn(Game& g, int path, int spot, long long stop) {
     const UnitType& d = *unitat(g, path, spot);
-    Metals attack = attackrolls(g, d);
-    double& charge = g.bf.attackcharge[path][spot];
-    if (unitkind(d.kind).defends == DefenderAction::work) {
+    Battlefield& bf = g.bf;
+    double& charge = bf.attackcharge[path][spot];
+    const bool begins = !bf.turnunit.open;
+    const Metals attack = openunit(g, d);
+    if (begins) {
         topup(charge, d.rof);
-        spendcharge(charge, [&] {
-            Battlefield& bf = g.bf;
-            if (attack.gold > 0) bf.fluffypoints += attack.gold;
-            if (attack.silver > 0) bf.confusionpoints += attack.silver;
-            if (attack.bronze > 0) bf.angerpoints += attack.bronze;
-            workevent(g, path, spot, "", d.name, " has worked to produce ", attack, " points for your team.");
-        });
-    } else {
-        topup(charge, d.rof);
-        spendcharge(charge, [&] { outwardscan(g, path, spot, d, attack); });
+        startspending(bf, charge);
     }
+    if (unitkind(d.kind).defends == DefenderAction::work)
+        return unitdone(spendcharge(bf, charge, stop, [&] {
+                             if (attack.gold > 0) bf.fluffypoints += attack.gold;
+                             if (attack.silver > 0) bf.confusionpoints += attack.silver;
+                             if (attack.bronze > 0) bf.angerpoints += attack.bronze;
+                             workevent(g, path, spot, "", d.name, " has worked to produce ", attack,
+                                       " points for your team.");
+                         }));
+    return unitdone(spendcharge(bf, charge, stop, [&] { outwardscan(g, path, spot, d, attack); }));
 }
 
 void theft(Game& g, int path, int spot, const UnitType& inv, const Metals& attack) {
@@ -181,17 +206,32 @@ void theft(Game& g, int path, int spot, const UnitType& inv, const Metals& attac
     workevent(g, path, spot, "Invader ", inv.name, " has worked to steal ", taken, " points from your team.");
 }
 
-void invaderturn(Game& g, int path, int spot) {
+// Its stages: 0 begun, 1 stealing, 2 done stealing, 3 striking the defender in front of it.
+CellDone invaderturn(Game& g, int path, int spot, long long stop) {
     const UnitType& inv = *unitat(g, path, spot);
-    Metals attack = attackrolls(g, inv);
-    double& charge = g.bf.attackcharge[path][spot];
-    if (unitkind(inv.kind).steals) {
-        topup(charge, inv.rof);
-        spendcharge(charge, [&] { theft(g, path, spot, inv, attack); });
+    Battlefield& bf = g.bf;
+    double& charge = bf.attackcharge[path][spot];
+    const Metals attack = openunit(g, inv);
+    int& stage = bf.turnunit.stage;
+    if (stage == 0) {
+        stage = 2;
+        if (unitkind(inv.kind).steals) {
+            topup(charge, inv.rof);
+            startspending(bf, charge);
+            stage = 1;
+        }
     }
-    if (!isdefender(g, path, spot - 1)) return;
-    topup(charge, inv.rof);
-    spendcharge(charge, [&] { inwardscan(g, path, spot, inv, attack); });
+    if (stage == 1) {
+        if (!spendcharge(bf, charge, stop, [&] { theft(g, path, spot, inv, attack); })) return CellDone::paused;
+        stage = 2;
+    }
+    if (stage == 2) {
+        if (!isdefender(g, path, spot - 1)) return unitdone(true);
+        topup(charge, inv.rof);
+        startspending(bf, charge);
+        stage = 3;
+    }
+    return unitdone(spendcharge(bf, charge, stop, [&] { inwardscan(g, path, spot, inv, attack); }));
 }
 
 }  // namespace
@@ -220,27 +260,27 @@ bool appendpoints(std::string& text, double fluffy, double confusion, double ang
 
 bool defenderactions(Game& g, long long& next, long long stop) {
     return combat::walkcells(g.bf, next, stop, true, [&](int path, int spot) {
-        if (turnending(g)) return true;
-        if (isdefender(g, path, spot)) defenderturn(g, path, spot);
-        return false;
+        if (turnending(g)) return CellDone::phaseover;
+        return isdefender(g, path, spot) ? defenderturn(g, path, spot, stop) : CellDone::next;
     });
 }
 
 bool invaderactions(Game& g, long long& next, long long stop) {
     return combat::walkcells(g.bf, next, stop, false, [&](int path, int spot) {
-        if (turnending(g)) return true;
-        if (isinvader(g, path, spot)) invaderturn(g, path, spot);
-        return false;
+        if (turnending(g)) return CellDone::phaseover;
+        return isinvader(g, path, spot) ? invaderturn(g, path, spot, stop) : CellDone::next;
     });
 }
 
 void defenderactions(Game& g) {
     long long next = 0;
+    g.bf.turnunit = {};
     defenderactions(g, next, kWholePhase);
 }
 
 void invaderactions(Game& g) {
     long long next = 0;
+    g.bf.turnunit = {};
     invaderactions(g, next, kWholePhase);
 }
 

@@ -37,20 +37,28 @@ inline int choose(Game& g, int n) {
     return std::clamp(k, 1, std::max(n, 1));
 }
 
+// What a phase did on a cell: go on to the next, stop part-way through the cell's unit (the next
+// piece goes on with it), or end the phase there.
+enum class CellDone { next, paused, phaseover };
+
 // A phase's walk over the field cell by cell, paths in order and each path's spots outwards from the
 // base or (`inwards`) from its far end, from cell `next` on. Each cell is a step of the turn's work
 // (Battlefield::turnsteps), as each line is; the walk pauses before a cell once the turn has done
-// `stop` steps, `next` on that cell. `act` returns true to end the phase where it is. True when the
-// phase is over.
+// `stop` steps, or where `act` paused, `next` on that cell. True when the phase is over.
 template <class Act>
 bool walkcells(Battlefield& bf, long long& next, long long stop, bool inwards, Act&& act) {
     const int paths = pathsinuse(bf), spots = spotsinuse(bf);
     const long long cells = static_cast<long long>(paths) * spots;
     for (; next < cells; ++next) {
-        if (bf.turnsteps >= stop) return false;
-        ++bf.turnsteps;
+        if (!bf.turnunit.open) {  // a unit left part-way goes on first, whatever the count
+            if (bf.turnsteps >= stop) return false;
+            ++bf.turnsteps;
+        }
         const int path = static_cast<int>(next / spots) + 1, along = static_cast<int>(next % spots);
-        if (act(path, inwards ? spots - along : along + 1)) {
+        const CellDone done = act(path, inwards ? spots - along : along + 1);
+        if (done == CellDone::paused) return false;
+        bf.turnunit.open = false;
+        if (done == CellDone::phaseover) {
             next = cells;
             break;
         }

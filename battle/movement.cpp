@@ -161,7 +161,7 @@ void entry(Game& g, std::vector<bool>& present) {
 bool invadermovement(Game& g, long long& next, long long stop, bool& baselost) {
     return combat::walkcells(g.bf, next, stop, false, [&](int path, int spot) {
         baselost = isinvader(g, path, spot) && advance(g, path, spot);
-        return baselost;
+        return baselost ? combat::CellDone::phaseover : combat::CellDone::next;
     });
 }
 

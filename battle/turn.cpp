@@ -98,25 +98,40 @@ void groundincome(Game& g) {
 void turnend(Game& g) {
     auto& bf = g.bf;
     addevent(g, "End of turn " + std::to_string(bf.turn) + ".", contentpath(g, cue::endturn));
-    // The turn joins the whole game's lists and the report file once "Battle report" has been said:
-    // the player waits neither for the copies of a full field's thousands of lines nor for the disk.
-    // The held work runs right after that speech, before any other key can change List1.
-    afterspeech(g, [&g, path = writablepath(g, kReportFile)] {
-        auto& lists = g.bf;
-        const size_t lines = lists.List1.size(), sounds = std::min(lines, lists.List4.size());
-        lists.List5.insert(lists.List5.end(), lists.List1.begin(), lists.List1.end());
-        lists.List6.insert(lists.List6.end(), lists.List4.begin(),
-                           lists.List4.begin() + static_cast<std::ptrdiff_t>(sounds));
-        lists.List6.resize(lists.List6.size() + (lines - sounds));  // a line without a sound has none
-        // A report file that cannot be written costs only the file; the lists above keep the turn.
-        g.p.files().append_lines(path, lists.List1);
-    });
+}
+
+// The turn joins the whole game's lists and the report file, from line `next` of List1 on, each line a
+// step: on a full field the copies of thousands of lines and the disk go a piece at a time too. The
+// turn runs once "Battle report" has been said, and no key that could change List1 comes before it is
+// over. True once every line has joined.
+bool jointurn(Game& g, long long& next, long long stop) {
+    auto& bf = g.bf;
+    const size_t lines = bf.List1.size();
+    const size_t from = std::min(static_cast<size_t>(std::max(next, 0LL)), lines);
+    const long long room = std::max(stop - bf.turnsteps, 1LL);
+    const size_t to = lines - from > static_cast<unsigned long long>(room) ? from + static_cast<size_t>(room) : lines;
+    const auto first = bf.List1.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto last = bf.List1.begin() + static_cast<std::ptrdiff_t>(to);
+    bf.List5.insert(bf.List5.end(), first, last);
+    for (size_t i = from; i < to; ++i)  // a line without a sound has none
+        bf.List6.push_back(i < bf.List4.size() ? bf.List4[i] : std::string());
+    // A report file that cannot be written costs only the file; the lists above keep the turn.
+    if (to > from) {
+        if (from == 0 && to == lines)
+            g.p.files().append_lines(writablepath(g, kReportFile), bf.List1);
+        else
+            g.p.files().append_lines(writablepath(g, kReportFile), std::vector<std::string>(first, last));
+    }
+    bf.turnsteps += static_cast<long long>(to - from);
+    next = static_cast<long long>(to);
+    return to == lines;
 }
 
 void beginturn(Game& g) {
     turnstart(g);
     g.bf.turnphase = Battlefield::TurnPhase::income;
     g.bf.turncell = 0;
+    g.bf.turnunit = {};
 }
 
 bool resolveturn(Game& g, long long steps) {
@@ -127,6 +142,7 @@ bool resolveturn(Game& g, long long steps) {
     auto nextphase = [&](Phase phase) {
         bf.turnphase = phase;
         bf.turncell = 0;
+        bf.turnunit = {};
     };
     while (bf.turnphase != Phase::none) {
         if (bf.turnsteps >= stop) return false;
@@ -166,6 +182,13 @@ bool resolveturn(Game& g, long long steps) {
                 break;
             case Phase::closing:
                 turnend(g);
+                nextphase(Phase::joining);
+                break;
+            case Phase::joining:
+                if (!jointurn(g, bf.turncell, stop)) {
+                    bf.turnphase = at;
+                    return false;
+                }
                 break;
             case Phase::none:
                 break;

@@ -1,8 +1,11 @@
 // The turn after loading the heaviest saved games the loader accepts: its time, its lines, its report.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "game/whole.h"
 #include "platform/fake/fake.h"
@@ -101,6 +104,41 @@ void BM_TurnAfterLoading(benchmark::State& state) {
     state.counters["report_bytes"] = bytes;
 }
 BENCHMARK(BM_TurnAfterLoading)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"field"})->Unit(benchmark::kMillisecond);
+
+// The same turns resolved as the game resolves them between keys, kTurnStepsPerPiece at a time: a key
+// typed meanwhile waits for at most the piece under way. Counters: the pieces' time in microseconds at
+// the median, at the 99th percentile and the longest (which catches the machine's own pauses too), and
+// how many pieces a turn took.
+void BM_TurnInPiecesAfterLoading(benchmark::State& state) {
+    TempFolder folder;
+    FakePlatform fake(folder.path());
+    auto game = std::make_unique<Game>(fake);
+    Game& g = *game;
+    lay(g, static_cast<int>(state.range(0)));
+    const std::string file = folder.path() + "/heavy";
+    savegame(g, file);
+    const std::string report = writablepath(g, "\\Battlereport.txt");
+    std::vector<double> pieces;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fake.fs.remove_file(report);
+        loadgame(g, file);
+        state.ResumeTiming();
+        beginturn(g);
+        for (bool over = false; !over;) {
+            const auto start = std::chrono::steady_clock::now();
+            over = resolveturn(g, kTurnStepsPerPiece);
+            pieces.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    if (pieces.empty()) return;
+    std::sort(pieces.begin(), pieces.end());
+    state.counters["median_piece_us"] = pieces[pieces.size() / 2];
+    state.counters["p99_piece_us"] = pieces[pieces.size() * 99 / 100];
+    state.counters["longest_piece_us"] = pieces.back();
+    state.counters["pieces"] = benchmark::Counter(static_cast<double>(pieces.size()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TurnInPiecesAfterLoading)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"field"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gm

@@ -57,10 +57,6 @@ void turnnumber(Game& g) { sayit(g, "You are on turn " + std::to_string(g.bf.tur
 
 namespace {
 
-// The steps of a turn's work (cells looked at and lines written) between two looks for a waiting key:
-// about a tenth of a millisecond. A turn of a usual field is over in its first piece.
-constexpr long long kTurnStepsPerPiece = 512;
-
 // Once the turn is over the field is drawn anew and, when no key came meanwhile, the report's length said.
 bool turnpiece(Game& g) {
     bool over = true;

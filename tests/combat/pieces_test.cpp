@@ -2,6 +2,7 @@
 // one resolved whole: the same lines and sounds in the same order, the same field and points after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,10 @@ namespace gm::test {
 namespace {
 
 // Defenders that strike and work, invaders that strike back, steal and march, and an army still to
-// come: every phase of a turn writes lines, and units die on both sides.
+// come: every phase of a turn writes lines, and units die on both sides. `many` adds units of many
+// actions a turn, which pieces split: a worker, a thief that steals and strikes, a runaway charge.
 struct Fight : Field {
-    explicit Fight(int baselost) {
+    explicit Fight(int baselost, bool many = false) {
         UnitType guard = unittype("Guard");
         guard.rof = 0.25;  // four strikes a turn
         guard.goldattack = 3;
@@ -39,6 +41,17 @@ struct Fight : Field {
             for (int s = 5; s <= 10; ++s) invader(p, s, s % 2 ? i : t);
         }
         if (baselost) invader(baselost, 1, i);  // it marches into the base this turn
+        if (many) {
+            UnitType rapid = unittype("Rapid", kind::economy);
+            rapid.rof = 0.01;  // a hundred works
+            defender(2, 2, add(rapid));
+            UnitType pickpocket = unittype("Pickpocket", kind::economy);
+            pickpocket.side = side::enemy;
+            pickpocket.rof = 0.05;  // twenty thefts, then twenty strikes at the guard in front
+            pickpocket.speed = 0;
+            invader(1, 4, add(pickpocket));
+            g.bf.attackcharge[4][3] = 1e300;  // a guard whose charge is cut off after its runaway's actions
+        }
         g.bf.fluffypoints = 30;
         g.bf.spawnrate = 0.6;
         g.bf.enemiesleft = 5;
@@ -86,23 +99,28 @@ TEST(TurnInPieces, EveryPieceSizeResolvesTheSameTurnAsTheWhole) {
     struct Case {
         const char* what;
         int baselost;  // the path an invader takes the base on, or 0
+        bool many;
         int turns;
     };
-    const Case cases[] = {{"a fight of several turns", 0, 4}, {"the base falls in the march", 3, 1}};
+    const Case cases[] = {
+        {"a fight of several turns", 0, false, 4},
+        {"units of many actions a turn", 0, true, 3},
+        {"the base falls in the march", 3, false, 1},
+    };
     for (const Case& c : cases) {
-        for (long long lines : {1LL, 2LL, 7LL, 1000LL}) {
-            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(lines) + " lines");
-            Fight whole(c.baselost), pieces(c.baselost);
+        for (long long steps : {1LL, 2LL, 7LL, 1000LL}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(steps) + " steps");
+            Fight whole(c.baselost, c.many), pieces(c.baselost, c.many);
             for (int turn = 0; turn < c.turns; ++turn) {
                 endturn(whole.g);
                 beginturn(pieces.g);
                 int calls = 1;
-                while (!resolveturn(pieces.g, lines)) {
+                while (!resolveturn(pieces.g, steps)) {
                     ASSERT_TRUE(turninprogress(pieces.g));
                     ASSERT_LT(++calls, 100000) << "the turn never ends";
                 }
                 EXPECT_FALSE(turninprogress(pieces.g));
-                if (lines == 1) {
+                if (steps == 1) {
                     EXPECT_GT(calls, 5) << "the turn did not pause";
                 }
                 expectsameturn(whole.g.bf, pieces.g.bf);
@@ -112,19 +130,19 @@ TEST(TurnInPieces, EveryPieceSizeResolvesTheSameTurnAsTheWhole) {
             if (c.baselost) {
                 EXPECT_NE(whole.g.bf.List1.back().find("destroyed it"), std::string::npos);
             }
-            EXPECT_EQ(resolveturn(pieces.g, lines), true);  // nothing in progress: nothing more happens
+            if (c.many) {
+                EXPECT_GE(whole.saidcontaining("Rapid has worked"), 100);
+                EXPECT_GE(whole.saidcontaining("Pickpocket has worked to steal"), 20);
+            }
+            EXPECT_EQ(resolveturn(pieces.g, steps), true);  // nothing in progress: nothing more happens
         }
     }
 }
 
-// A piece stops once the turn has done its steps of work (cells looked at, lines written), between two
-// cells: one unit's actions, however many, are never split, and the next piece goes on from the cell
-// after.
+// A piece stops once the turn has done its steps of work (cells looked at, lines written), also in the
+// middle of one unit's actions, and the next goes on from there.
 TEST(TurnInPieces, APieceDoesAboutItsStepsAndTheNextGoesOnFromThere) {
-    Fight f(0);
-    UnitType rapid = unittype("Rapid", kind::economy);
-    rapid.rof = 0.01;  // a hundred works in one cell
-    f.defender(2, 2, f.add(rapid));
+    Fight f(0, true);
     beginturn(f.g);
     std::vector<long long> steps = {f.g.bf.turnsteps};
     std::vector<int> rapidlines;  // "Rapid has worked" lines so far, after each piece
@@ -132,13 +150,18 @@ TEST(TurnInPieces, APieceDoesAboutItsStepsAndTheNextGoesOnFromThere) {
         steps.push_back(f.g.bf.turnsteps);
         rapidlines.push_back(f.saidcontaining("Rapid has worked"));
     }
-    ASSERT_GT(steps.size(), 10u);
-    for (size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i] - steps[i - 1], 10) << "piece " << i;
-    for (int n : rapidlines) EXPECT_TRUE(n == 0 || n == 100) << n;
+    ASSERT_GT(steps.size(), 20u);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i] - steps[i - 1], 10) << "piece " << i;
+        EXPECT_LE(steps[i] - steps[i - 1], 20) << "piece " << i;  // no piece runs on far past its steps
+    }
+    EXPECT_TRUE(std::any_of(rapidlines.begin(), rapidlines.end(), [](int n) { return n > 0 && n < 100; }))
+        << "the worker's hundred works were not split";
     EXPECT_EQ(f.saidcontaining("Rapid has worked"), 100);
     EXPECT_EQ(f.saidcontaining("End of turn 1."), 1);
-    // Every cell of the four paths of ten spots is one step, every line another.
-    EXPECT_EQ(f.g.bf.turnsteps, 3 * 40 + static_cast<long long>(f.lines().size()));
+    // Every cell of the four paths of ten spots is one step in each of the three walks; every line is
+    // one when it is written and another when it joins the game's lists and the file.
+    EXPECT_EQ(f.g.bf.turnsteps, 3 * 40 + 2 * static_cast<long long>(f.lines().size()));
 }
 
 }  // namespace
