@@ -1,7 +1,12 @@
 // Writes a saved game on the largest map (150 spots on each of 35 paths, every spot taken) with the
 // game's own writer, from the unit types of a program folder: the field the end-to-end trace runs on.
-// Usage: bigsave PROGRAM_FOLDER SAVE_FILE
+// With --busiest the folder gets a unit type of its own first, a clerk who works 10,000 times a turn,
+// and two of them stand on the field as well: a turn of some 20,000 report lines, about the most a
+// loaded game may write. Usage: bigsave [--busiest] PROGRAM_FOLDER SAVE_FILE
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +15,32 @@
 #include "platform/fake/fake.h"
 #include "savegame/savegame.h"
 
+namespace {
+
+constexpr const char* kClerk = "Ledger Clerk";
+
+bool writeclerk(const std::string& folder) {
+    const std::string units = folder + "/Units/LedgerClerk";
+    std::error_code ec;
+    std::filesystem::create_directories(units, ec);
+    std::ofstream out(units + "/unit.txt", std::ios::binary);
+    out << "name=" << kClerk << "\ndescription=Writes down every point the farm earns.\neconomy\nfriend\nhealth=10\n"
+        << "rof=0.0001\ngold attack=10\nfluffy=100\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const bool busiest = argc == 4 && std::strcmp(argv[1], "--busiest") == 0;
+    if (busiest) ++argv, --argc;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bigsave PROGRAM_FOLDER SAVE_FILE\n");
+        std::fprintf(stderr, "usage: bigsave [--busiest] PROGRAM_FOLDER SAVE_FILE\n");
         return 2;
+    }
+    if (busiest && !writeclerk(argv[1])) {
+        std::fprintf(stderr, "bigsave: the clerk's unit file could not be written in %s\n", argv[1]);
+        return 1;
     }
     gm::FakePlatform fake(argv[1]);
     auto game = std::make_unique<gm::Game>(fake);
@@ -46,6 +73,13 @@ int main(int argc, char** argv) {
             bf.confusiontile[p][s] = s % 5 == 0 ? 1 : 0;
         }
     }
+    if (busiest)
+        for (int t = 1; t <= g.units.unitcount; ++t)
+            if (g.units.unittypes[t].name == kClerk)
+                for (int p = 1; p <= 2; ++p) {
+                    bf.occupant[p][1] = t;
+                    bf.occupanthealth[p][1] = g.units.unittypes[t].health;
+                }
     bf.fluffypoints = bf.confusionpoints = bf.angerpoints = 1000;
     bf.enemiesleft = 1000;
     bf.spawnrate = 0.5;

@@ -5,7 +5,9 @@
 # to its speech call; and the load of the largest saved map (150 spots on 35 paths, every spot taken),
 # from the load's speech call to the end of the first repaint after it; and on that map a key pressed
 # right behind Shift+Enter (both sent in one go, as a player who reads the report's first line at once
-# does), from the moment they were sent to the Down's speech call, the time the player waits. The program is given a second
+# does), from the moment they were sent to the Down's speech call, the time the player waits; and the
+# same on that map with two clerks who work 10,000 times a turn (bigsave --busiest), the heaviest turn
+# a loaded game may have, some 20,000 report lines. The program is given a second
 # before the first key and before the measured one, as a player gives it, and SDL's disk driver for a
 # sound card (into /dev/null), so that every sound is decoded and started. A figure to read, not a test.
 # Usage: measure_first.sh PROGRAM_FOLDER BUILD_FOLDER [SAMPLES]
@@ -52,7 +54,7 @@ sample() {
     e2e_close_game
 }
 
-turns=() loads=() afters=()
+turns=() loads=() afters=() busiest=()
 for ((n = 0; n < samples; n++)); do
     # "key K shift S arrival A speech B sound C repaint D", in microseconds.
     # Without a speech daemon start-up says so in three boxes, answered first; then the main menu.
@@ -60,7 +62,11 @@ for ((n = 0; n < samples; n++)); do
     loads+=("$(sample Return Return Return pause Down Down Return Down pause Return)")
     afters+=("$(lines=2 sample Return Return Return pause Down Down Return Down pause Return pause turn+Down)")
 done
-python3 - "${#turns[@]}" "${turns[@]}" "${loads[@]}" "${afters[@]}" <<'PY'
+"$2/bigsave" --busiest "$e2e_work/game" "$e2e_work/game/saves/big" || e2e_fail "the busiest field could not be saved"
+for ((n = 0; n < samples; n++)); do
+    busiest+=("$(lines=2 sample Return Return Return pause Down Down Return Down pause Return pause turn+Down)")
+done
+python3 - "${#turns[@]}" "${turns[@]}" "${loads[@]}" "${afters[@]}" "${busiest[@]}" <<'PY'
 import statistics, sys
 n = int(sys.argv[1])
 def parse(line):
@@ -72,7 +78,8 @@ def pair(line):  # the Enter's trace line, the Down's, and the moment both were 
     w = line.split()
     half = (len(w) - 2) // 2
     return parse(" ".join(w[:half])), parse(" ".join(w[half:2 * half])), int(w[-1])
-afters = [pair(l) for l in sys.argv[2 + 2 * n:]]
+afters = [pair(l) for l in sys.argv[2 + 2 * n:2 + 3 * n]]
+busiest = [pair(l) for l in sys.argv[2 + 3 * n:]]
 def show(what, values):
     values = sorted(values)
     print(f"{what}: median {statistics.median(values):.0f} us, least {values[0]} us, worst {values[-1]} us over {len(values)} starts")
@@ -81,4 +88,6 @@ show("largest map loaded: its speech to the end of the first repaint", [k["repai
 show("on it, Down pressed with Shift+Enter: sent to the Down's speech", [d["speech"] - sent for e, d, sent in afters])
 show("  of that, sent to the Down taken by the game", [d["arrival"] - sent for e, d, sent in afters])
 show("  and sent to the Enter taken", [e["arrival"] - sent for e, d, sent in afters])
+show("the same on the busiest field: sent to the Down's speech", [d["speech"] - sent for e, d, sent in busiest])
+show("  of that, sent to the Enter taken", [e["arrival"] - sent for e, d, sent in busiest])
 PY
