@@ -1,8 +1,9 @@
 // Writes a saved game on the largest map (150 spots on each of 35 paths, every spot taken) with the
 // game's own writer, from the unit types of a program folder: the field the end-to-end trace runs on.
-// With --busiest the folder gets a unit type of its own first, a clerk who works 10,000 times a turn,
-// and two of them stand on the field as well: a turn of some 20,000 report lines, about the most a
-// loaded game may write. Usage: bigsave [--busiest] PROGRAM_FOLDER SAVE_FILE
+// With --busiest the folder gets a unit type of its own first, a clerk who works 8,333 times a turn,
+// and the map holds two of them and nobody else: a turn of some 16,700 report lines, near the most
+// report a loaded game may write (a full field beside them would be refused as a turn too long).
+// Usage: bigsave [--busiest] PROGRAM_FOLDER SAVE_FILE
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +26,7 @@ bool writeclerk(const std::string& folder) {
     std::filesystem::create_directories(units, ec);
     std::ofstream out(units + "/unit.txt", std::ios::binary);
     out << "name=" << kClerk << "\ndescription=Writes down every point the farm earns.\neconomy\nfriend\nhealth=10\n"
-        << "rof=0.0001\ngold attack=10\nfluffy=100\n";
+        << "rof=0.00012\ngold attack=10\nfluffy=100\n";
     return static_cast<bool>(out);
 }
 
@@ -65,10 +66,12 @@ int main(int argc, char** argv) {
             bool invader = s > gm::kMaxSpots / 2;
             const std::vector<int>& pool = invader ? enemies : friends;
             int t = pool[static_cast<size_t>(p * 7 + s) % pool.size()];
-            bf.occupant[p][s] = t;
-            bf.occupantside[p][s] = invader ? gm::fieldside::invader : gm::fieldside::defender;
-            // Health figures all different, as after some turns of fighting.
-            bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * gm::kMaxSpots + s) % 97 * 0.5;
+            if (!busiest) {
+                bf.occupant[p][s] = t;
+                bf.occupantside[p][s] = invader ? gm::fieldside::invader : gm::fieldside::defender;
+                // Health figures all different, as after some turns of fighting.
+                bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * gm::kMaxSpots + s) % 97 * 0.5;
+            }
             bf.fluffytile[p][s] = s % 3 == 0 ? 2 : 0;
             bf.confusiontile[p][s] = s % 5 == 0 ? 1 : 0;
         }

@@ -6,8 +6,8 @@
 # from the load's speech call to the end of the first repaint after it; and on that map a key pressed
 # right behind Shift+Enter (both sent in one go, as a player who reads the report's first line at once
 # does), from the moment they were sent to the Down's speech call, the time the player waits; and the
-# same on that map with two clerks who work 10,000 times a turn (bigsave --busiest), the heaviest turn
-# a loaded game may have, some 20,000 report lines. The program is given a second
+# same on that map holding only two clerks who work 8,333 times a turn (bigsave --busiest), near the
+# heaviest turn a loaded game may have (some 16,700 report lines). The program is given a second
 # before the first key and before the measured one, as a player gives it, and SDL's disk driver for a
 # sound card (into /dev/null), so that every sound is decoded and started. A figure to read, not a test.
 # Usage: measure_first.sh PROGRAM_FOLDER BUILD_FOLDER [SAMPLES]
@@ -88,6 +88,6 @@ show("largest map loaded: its speech to the end of the first repaint", [k["repai
 show("on it, Down pressed with Shift+Enter: sent to the Down's speech", [d["speech"] - sent for e, d, sent in afters])
 show("  of that, sent to the Down taken by the game", [d["arrival"] - sent for e, d, sent in afters])
 show("  and sent to the Enter taken", [e["arrival"] - sent for e, d, sent in afters])
-show("the same on the busiest field: sent to the Down's speech", [d["speech"] - sent for e, d, sent in busiest])
+show("the same on the busiest turn: sent to the Down's speech", [d["speech"] - sent for e, d, sent in busiest])
 show("  of that, sent to the Enter taken", [e["arrival"] - sent for e, d, sent in busiest])
 PY
