@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
             if (!busiest) {
                 bf.occupant[p][s] = t;
                 bf.occupantside[p][s] = invader ? gm::fieldside::invader : gm::fieldside::defender;
-                // Health figures all different, as after some turns of fighting.
-                bf.occupanthealth[p][s] = g.units.unittypes[t].health - (p * gm::kMaxSpots + s) % 97 * 0.5;
+                // Health figures all different, as after some turns of fighting: between half and all
+                // of the type's health, as a unit at 0 or below is no longer on the field.
+                bf.occupanthealth[p][s] = g.units.unittypes[t].health * (1 - (p * gm::kMaxSpots + s) % 97 / 194.0);
             }
             bf.fluffytile[p][s] = s % 3 == 0 ? 2 : 0;
             bf.confusiontile[p][s] = s % 5 == 0 ? 1 : 0;

@@ -98,6 +98,8 @@ title_is() { [ "$(title)" = "$1" ]; }
 title_matches() { [[ "$(title)" =~ $1 ]]; }
 log_has() { [ -f "$log" ] && tr -d '\r' <"$log" | grep -qxF "$1"; }
 said() { grep -c -F "$1" "$2" 2>/dev/null || true; }
+# A log's last line, read anew on every try of a wait (a <(tail) would be read by the first try only).
+last_line_has() { tail -n 1 "$1" | grep -qF "$2"; }
 press() { xdotool key --window "$win" "$@" 2>/dev/null; }  # (it warns of the bare X server's focus)
 step() {
     press "$1"
@@ -356,7 +358,7 @@ case6() {
     press Tab
     e2e_until 100 mode_is 3 || e2e_fail "Tab did not take mode 3 with JAWS registered"
     grep -q "GetIDsOfNames SayString" "$jaws_log" || e2e_fail "the JAWS registered after start-up was not looked up: $(cat "$jaws_log")"
-    said_by_jaws() { e2e_until 30 grep -qF "SayString flush=0 text=$1" <(tail -n 1 "$jaws_log"); }
+    said_by_jaws() { e2e_until 30 last_line_has "$jaws_log" "SayString flush=0 text=$1"; }
     press Up
     said_by_jaws "Start a new game." || e2e_fail "JAWS was not given the text: $(cat "$jaws_log")"
     : >"$reader_fails"
@@ -383,7 +385,7 @@ case6() {
     # few seconds on a busy machine.
     e2e_until 100 mode_is 3 ||
         e2e_fail "Tab did not take mode 3 with a screen reader and UI Automation: $(title); keys: $(tail -n 8 "$trace")"
-    notified() { e2e_until 30 grep -qF "Notification kind=4 processing=2 provider=yes id=Grindlemoor text=$1" <(tail -n 1 "$uia_log"); }
+    notified() { e2e_until 30 last_line_has "$uia_log" "Notification kind=4 processing=2 provider=yes id=Grindlemoor text=$1"; }
     press Down
     notified "Start a new game." || e2e_fail "no notification of the text: $(cat "$uia_log")"
     : >"$reader_fails"

@@ -124,9 +124,17 @@ e2e_close_game() {
     [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status after its window was closed"
 }
 
-# The program's window id, once it is mapped.
+# The program's window id, once it is mapped. Each search is tried again rather than left to xdotool's
+# own waiting: a search gives up at once when a window it looks at is destroyed meanwhile (another
+# program's closing on the same display).
 e2e_game_window() {
-    timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" --name "." 2>/dev/null | head -n 1
+    local i w
+    for ((i = 0; i < 200; i++)); do
+        w=$(xdotool search --onlyvisible --pid "$game_pid" --name "." 2>/dev/null | head -n 1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
 }
 
 # A private voice when speech-dispatcher is installed (start-up then raises no message box that would
