@@ -148,33 +148,33 @@ bool resolveturn(Game& g, long long steps) {
         if (bf.turnsteps >= stop) return false;
         // Taken off first: a phase that throws is not tried again, and the turn ends there.
         const Phase at = std::exchange(bf.turnphase, Phase::none);
-        bool baselost = false;
+        // A phase that walks in pieces: paused, it is where the next piece goes on; over, the turn goes
+        // on to `then`, unless `ends` (the game ends, or the base fell: nothing more of it is wanted).
+        auto walked = [&](bool over, Phase then, bool ends) {
+            if (!over)
+                bf.turnphase = at;
+            else if (!ends)
+                nextphase(then);
+            return over;
+        };
+        bool over = false, baselost = false;
         switch (at) {
             case Phase::income:
                 groundincome(g);
                 nextphase(Phase::defenders);
                 break;
+            // Each walk before what `walked` is told of it: the walk is what may end the game.
             case Phase::defenders:
-                if (!defenderactions(g, bf.turncell, stop)) {
-                    bf.turnphase = at;
-                    return false;
-                }
-                // The game ends: nothing more of this turn is wanted.
-                if (!turnending(g)) nextphase(Phase::movement);
+                over = defenderactions(g, bf.turncell, stop);
+                if (!walked(over, Phase::movement, turnending(g))) return false;
                 break;
             case Phase::movement:
-                if (!invadermovement(g, bf.turncell, stop, baselost)) {
-                    bf.turnphase = at;
-                    return false;
-                }
-                if (!baselost) nextphase(Phase::invaders);  // else the game is over
+                over = invadermovement(g, bf.turncell, stop, baselost);
+                if (!walked(over, Phase::invaders, baselost)) return false;
                 break;
             case Phase::invaders:
-                if (!invaderactions(g, bf.turncell, stop)) {
-                    bf.turnphase = at;
-                    return false;
-                }
-                if (!turnending(g)) nextphase(Phase::arrivals);
+                over = invaderactions(g, bf.turncell, stop);
+                if (!walked(over, Phase::arrivals, turnending(g))) return false;
                 break;
             case Phase::arrivals:
                 arrivals(g);
@@ -185,10 +185,8 @@ bool resolveturn(Game& g, long long steps) {
                 nextphase(Phase::joining);
                 break;
             case Phase::joining:
-                if (!jointurn(g, bf.turncell, stop)) {
-                    bf.turnphase = at;
-                    return false;
-                }
+                over = jointurn(g, bf.turncell, stop);
+                if (!walked(over, Phase::none, true)) return false;
                 break;
             case Phase::none:
                 break;

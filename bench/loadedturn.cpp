@@ -72,32 +72,41 @@ void lay(Game& g, int which) {
     bf.spawnrate = 1;
 }
 
-void BM_TurnAfterLoading(benchmark::State& state) {
+// One of the fields above saved, and loaded again with a fresh report file before each turn timed.
+struct HeavyField {
+    explicit HeavyField(int which) {
+        lay(g, which);
+        savegame(g, file);
+        g.bf.maxspots = 0;
+    }
+    bool reload() {
+        fake.fs.remove_file(report);
+        return loadgame(g, file) && g.bf.maxspots == kMaxSpots;
+    }
     TempFolder folder;
-    FakePlatform fake(folder.path());
-    auto game = std::make_unique<Game>(fake);
+    FakePlatform fake{folder.path()};
+    std::unique_ptr<Game> game = std::make_unique<Game>(fake);
     Game& g = *game;
-    lay(g, static_cast<int>(state.range(0)));
     const std::string file = folder.path() + "/heavy";
-    savegame(g, file);
     const std::string report = writablepath(g, "\\Battlereport.txt");
+};
+
+void BM_TurnAfterLoading(benchmark::State& state) {
+    HeavyField f(static_cast<int>(state.range(0)));
     size_t lines = 0;
     double bytes = 0;
-    g.bf.maxspots = 0;
-    loadgame(g, file);
-    if (g.bf.maxspots != kMaxSpots) {
+    if (!f.reload()) {
         state.SkipWithError("the saved game did not load");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        fake.fs.remove_file(report);
-        loadgame(g, file);
+        f.reload();
         state.ResumeTiming();
-        endturn(g);
+        endturn(f.g);
         state.PauseTiming();
-        lines = g.bf.List1.size();
-        bytes = static_cast<double>(std::filesystem::file_size(folder.path() + "/Battlereport.txt"));
+        lines = f.g.bf.List1.size();
+        bytes = static_cast<double>(std::filesystem::file_size(f.folder.path() + "/Battlereport.txt"));
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(lines);
@@ -110,19 +119,15 @@ BENCHMARK(BM_TurnAfterLoading)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"field"})->Uni
 // the median, at the 99th percentile and the longest (which catches the machine's own pauses too), and
 // how many pieces a turn took.
 void BM_TurnInPiecesAfterLoading(benchmark::State& state) {
-    TempFolder folder;
-    FakePlatform fake(folder.path());
-    auto game = std::make_unique<Game>(fake);
-    Game& g = *game;
-    lay(g, static_cast<int>(state.range(0)));
-    const std::string file = folder.path() + "/heavy";
-    savegame(g, file);
-    const std::string report = writablepath(g, "\\Battlereport.txt");
+    HeavyField f(static_cast<int>(state.range(0)));
+    Game& g = f.g;
     std::vector<double> pieces;
     for (auto _ : state) {
         state.PauseTiming();
-        fake.fs.remove_file(report);
-        loadgame(g, file);
+        if (!f.reload()) {
+            state.SkipWithError("the saved game did not load");
+            return;
+        }
         state.ResumeTiming();
         beginturn(g);
         for (bool over = false; !over;) {
