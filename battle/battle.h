@@ -108,12 +108,13 @@ void applypreset(Game& g, int item);  // item 1..10
 // The default four paths of ten spots with their ground income (start-up and startusout).
 void laydefaultmap(Game& g);
 
-// A whole turn: its report in List1 and List4, and joined to the game's once "Battle report" is said.
+// A whole turn: its report in List1 and List4, then joined to List5, List6 and the report file. The
+// game runs it once "Battle report" has been said.
 void endturn(Game& g);
 // The same turn resolved a piece at a time, so that on a full field a key need not wait for all of it:
 // beginturn writes its first line, each resolveturn goes on until the turn has done `steps` more steps
-// of work (Battlefield::turnsteps; at least one cell each time, and a cell's actions are never split)
-// and is true once the turn is over. A phase that fails ends the turn where it is.
+// of work (Battlefield::turnsteps; at least one action each time, and a piece may stop between two
+// actions of one unit) and is true once the turn is over. A phase that fails ends the turn where it is.
 void beginturn(Game& g);
 bool resolveturn(Game& g, long long steps);
 // The steps of a piece the game resolves between two looks for a waiting key: about a tenth of a
