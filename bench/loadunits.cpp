@@ -64,7 +64,8 @@ double floor_once(gm::Files& files) {
 // The fake platform with the real back end's pictures (plain memory, no window needed for them), so
 // the strip costs what it costs in the game.
 struct BenchPlatform : gm::FakePlatform {
-    using FakePlatform::FakePlatform;
+    // The fake's own window picture is never drawn here: one pixel, so no sample pays for a screen.
+    explicit BenchPlatform(const std::string& folder) : FakePlatform(folder, 1, 1) {}
     gm::SdlCanvas pictures{nullptr, nullptr, nullptr};
     gm::Canvas& canvas() override { return pictures; }
 };
@@ -120,7 +121,10 @@ int once(const std::string& what, const std::string& folder) {
         std::fprintf(stderr, "page faults while loading: %ld\n", after.ru_minflt - before.ru_minflt);
         if (g->units.unitcount != 555) return 1;
     }
-    std::printf("%.3f\n", seconds * 1000);
+    // With the moment the work ended on the monotonic clock, which the script's own clock reads too:
+    // the time from exec to the end of the load, without the process's teardown.
+    const auto ended = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+    std::printf("%.3f %lld\n", seconds * 1000, static_cast<long long>(ended.count()));
     return 0;
 }
 

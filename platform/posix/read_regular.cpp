@@ -26,17 +26,23 @@ FileRead read_regular(const std::string& path, std::size_t max_bytes, std::strin
     else if (static_cast<std::uintmax_t>(st.st_size) > max_bytes)
         result = FileRead::too_long;
     else {
-        // The size is only a hint: the file may grow, and some files tell none.
-        data.reserve(static_cast<std::size_t>(st.st_size));
-        char buf[65536];
-        while (data.size() <= max_bytes) {
-            ssize_t n = ::read(fd, buf, std::min(sizeof buf, max_bytes + 1 - data.size()));
+        // The size told is only a hint: the file may grow, and some files tell none. The read asks
+        // for one byte past it, straight into place; coming back short once the told size is in hand
+        // it has met the end (a regular file reads short only there), so no read is spent on hearing so.
+        const auto told = static_cast<std::size_t>(st.st_size);
+        std::size_t got = 0;
+        while (got <= max_bytes) {
+            const std::size_t ask = std::min(got < told ? told - got + 1 : std::size_t{65536}, max_bytes + 1 - got);
+            data.resize(got + ask);
+            ssize_t n = ::read(fd, data.data() + got, ask);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) result = FileRead::failed;
             if (n <= 0) break;
-            data.append(buf, static_cast<std::size_t>(n));
+            got += static_cast<std::size_t>(n);
+            if (static_cast<std::size_t>(n) < ask && got >= told) break;
         }
-        if (result == FileRead::read && data.size() > max_bytes) result = FileRead::too_long;
+        data.resize(got);
+        if (result == FileRead::read && got > max_bytes) result = FileRead::too_long;
     }
     ::close(fd);
     if (result != FileRead::read) data.clear();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/bmp.h"
 #include "platform/posix/files.h"
@@ -330,31 +331,61 @@ constexpr std::size_t kLargePage = std::size_t{2} << 20;
 }
 #endif
 
-template <class T>
-T* SdlCanvas::LargePages<T>::allocate(std::size_t n) {
+SdlCanvas::Pixels::Pixels(std::size_t count) : count_(count) {
+    if (count == 0) return;
+    if (count > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
+    const std::size_t bytes = count * sizeof(std::uint32_t);
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    const std::size_t bytes = n * sizeof(T);
     if (bytes >= kLargePage) {
-        const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-        if (void* p = std::aligned_alloc(kLargePage, whole)) {
-            madvise(p, whole, MADV_HUGEPAGE);  // a hint: refused, the pages are small ones
-            return static_cast<T*>(p);
-        }
-        throw std::bad_alloc();
+        // Mapped with a large page's worth to spare, so the pixels can begin on a large page's
+        // boundary; a fresh anonymous mapping reads as zero.
+        const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage + kLargePage;
+        void* m = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(m);
+        const std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+        madvise(reinterpret_cast<void*>(aligned), whole - (aligned - start), MADV_HUGEPAGE);  // refused: small pages
+        mapped_ = m;
+        mapped_bytes_ = whole;
+        px_ = reinterpret_cast<std::uint32_t*>(aligned);
+        return;
     }
 #endif
-    return std::allocator<T>().allocate(n);
+    px_ = static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
+    if (!px_) throw std::bad_alloc();
 }
 
-template <class T>
-void SdlCanvas::LargePages<T>::deallocate(T* p, std::size_t n) {
+SdlCanvas::Pixels::Pixels(Pixels&& other) noexcept
+    : px_(std::exchange(other.px_, nullptr)),
+      count_(std::exchange(other.count_, 0)),
+      mapped_(std::exchange(other.mapped_, nullptr)),
+      mapped_bytes_(std::exchange(other.mapped_bytes_, 0)) {}
+
+SdlCanvas::Pixels& SdlCanvas::Pixels::operator=(Pixels&& other) noexcept {
+    if (this != &other) {
+        release();
+        px_ = std::exchange(other.px_, nullptr);
+        count_ = std::exchange(other.count_, 0);
+        mapped_ = std::exchange(other.mapped_, nullptr);
+        mapped_bytes_ = std::exchange(other.mapped_bytes_, 0);
+    }
+    return *this;
+}
+
+SdlCanvas::Pixels::~Pixels() { release(); }
+
+void SdlCanvas::Pixels::release() noexcept {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    if (n * sizeof(T) >= kLargePage) return std::free(p);
+    if (mapped_) {
+        munmap(mapped_, mapped_bytes_);
+        mapped_ = nullptr;
+        px_ = nullptr;
+        return;
+    }
 #endif
-    std::allocator<T>().deallocate(p, n);
+    std::free(px_);
+    px_ = nullptr;
 }
-
-template struct SdlCanvas::LargePages<std::uint32_t>;
 
 int SdlCanvas::create_picture(int width, int height) {
     if (!picture_size_ok(width, height)) return -1;
@@ -415,8 +446,13 @@ bool paste_plain_bmp(const std::string& bytes, int w, int h, SdlCanvas::Pixels& 
         const unsigned char* in =
             b + offset + (header->top_down ? row : ph - 1 - row) * stride + static_cast<long long>(dst.shift_x) * step;
         std::uint32_t* out = &to[static_cast<std::size_t>(dst.sy + y) * tw + dst.sx];
-        for (int x = 0; x < dst.w; ++x, in += step)
-            out[x] = static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 | in[0];
+        // Each pixel read as four bytes at once, its fourth masked off: in a 24-bit file that byte is
+        // the next pixel's, and after the file's last pixel it is the string's closing null.
+        for (int x = 0; x < dst.w; ++x, in += step) {
+            std::uint32_t v;
+            std::memcpy(&v, in, sizeof v);
+            out[x] = SDL_SwapLE32(v) & 0xFFFFFFu;
+        }
     }
     return true;
 }

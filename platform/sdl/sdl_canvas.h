@@ -1,6 +1,7 @@
 // The window's client area and the off-screen pictures, drawn with an SDL renderer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -67,24 +68,33 @@ public:
     bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) override;
     void free_picture(int picture) override { pictures_.erase(picture); }
 
-private:
     // Off-screen pictures are plain 32-bit XRGB pixels in memory: unit pictures are laid side by
-    // side in one strip that can be far wider than any texture a renderer allows.
-    // Pixels in memory the system may back with large pages: the unit strip is megabytes, and in
-    // small pages its first paste alone faults in thousands of them one by one.
-    template <class T>
-    struct LargePages {
-        using value_type = T;
-        LargePages() = default;
-        template <class U>
-        LargePages(const LargePages<U>&) {}
-        T* allocate(std::size_t n);
-        void deallocate(T* p, std::size_t n);
-        bool operator==(const LargePages&) const { return true; }
-    };
+    // side in one strip that can be far wider than any texture a renderer allows. Pixels in memory
+    // the system may back with large pages: the unit strip is megabytes, and in small pages its first
+    // paste alone faults in thousands of them one by one. Zero when made, and cleared only by the
+    // system: memory fresh from it already reads as zero. Made at their size, never resized.
+    class Pixels {
+    public:
+        Pixels() = default;
+        explicit Pixels(std::size_t count);
+        Pixels(Pixels&& other) noexcept;
+        Pixels& operator=(Pixels&& other) noexcept;
+        Pixels(const Pixels&) = delete;
+        Pixels& operator=(const Pixels&) = delete;
+        ~Pixels();
+        std::uint32_t* begin() { return px_; }
+        const std::uint32_t* begin() const { return px_; }
+        std::uint32_t& operator[](std::size_t i) { return px_[i]; }
+        const std::uint32_t& operator[](std::size_t i) const { return px_[i]; }
+        std::size_t size() const { return count_; }
 
-public:
-    using Pixels = std::vector<std::uint32_t, LargePages<std::uint32_t>>;
+    private:
+        void release() noexcept;
+        std::uint32_t* px_ = nullptr;
+        std::size_t count_ = 0;
+        void* mapped_ = nullptr;  // the whole mapping, when the pixels lie in large pages of their own
+        std::size_t mapped_bytes_ = 0;
+    };
 
 private:
     struct Picture {

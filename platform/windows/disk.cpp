@@ -67,19 +67,25 @@ FileRead read_regular(const std::string& path, std::size_t max_bytes, std::strin
     else if (static_cast<unsigned long long>(size.QuadPart) > max_bytes)
         result = FileRead::too_long;
     else {
-        data.reserve(static_cast<std::size_t>(size.QuadPart));
-        char buf[65536];
-        while (data.size() <= max_bytes) {
-            DWORD got = 0;
-            DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buf, max_bytes + 1 - data.size()));
-            if (!::ReadFile(h, buf, want, &got, nullptr)) {
+        // As on the other systems: one byte past the size told, straight into place, and a read
+        // that comes back short once that size is in hand has met the end.
+        const auto told = static_cast<std::size_t>(size.QuadPart);
+        std::size_t got = 0;
+        while (got <= max_bytes) {
+            const std::size_t ask =
+                std::min({got < told ? told - got + 1 : std::size_t{65536}, max_bytes + 1 - got, std::size_t{1} << 30});
+            data.resize(got + ask);
+            DWORD n = 0;
+            if (!::ReadFile(h, data.data() + got, static_cast<DWORD>(ask), &n, nullptr)) {
                 result = FileRead::failed;
                 break;
             }
-            if (got == 0) break;
-            data.append(buf, got);
+            if (n == 0) break;
+            got += n;
+            if (n < ask && got >= told) break;
         }
-        if (result == FileRead::read && data.size() > max_bytes) result = FileRead::too_long;
+        data.resize(got);
+        if (result == FileRead::read && got > max_bytes) result = FileRead::too_long;
     }
     ::CloseHandle(h);
     if (result != FileRead::read) data.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake.h"
+#include "platform/posix/disk.h"
 #include "platform/posix/files.h"
 
 namespace gm {
@@ -69,6 +70,25 @@ TEST(ReadLinesWithin, UpToTheLimitsAndNotBeyond) {
     Files::Oversize over = Files::Oversize::bytes;
     EXPECT_FALSE(files.read_lines_within(folder.path() + "/missing.txt", limits, over));
     EXPECT_EQ(over, Files::Oversize::no);
+}
+
+// A read stops at the end it meets, not at the size the file told: a file that tells none (as the
+// system's own status files do) is read whole, and still not beyond its limit.
+TEST(ReadRegular, AFileThatTellsNoSizeIsReadWholeAndWithinItsLimit) {
+    std::string data;
+#ifdef __linux__
+    ASSERT_EQ(read_regular("/proc/self/status", 1 << 20, data), FileRead::read);
+    EXPECT_NE(data.find("\nVmRSS:"), std::string::npos) << data;
+    EXPECT_EQ(data.back(), '\n');
+    EXPECT_EQ(read_regular("/proc/self/status", 10, data), FileRead::too_long);
+    EXPECT_TRUE(data.empty());
+#endif
+    TempFolder folder;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200000}}) {
+        folder.write("f.bin", std::string(size, 'y'));
+        ASSERT_EQ(read_regular(folder.path() + "/f.bin", size, data), FileRead::read) << size;
+        EXPECT_EQ(data, std::string(size, 'y'));
+    }
 }
 
 }  // namespace

@@ -395,6 +395,31 @@ TEST_F(SdlPlatformTest, PastedPictureMatchesLoadedAndCopied) {
     EXPECT_FALSE(c.paste_bmp(dir.path() + "/pic.bmp", 9999, 0, 0, 8, 6));
 }
 
+// A strip of megabytes, as 555 unit pictures make, lies in memory of its own: it starts black, takes
+// a picture at its far end, and keeps it when widened (and so moved) and again when narrowed.
+TEST_F(SdlPlatformTest, AStripOfMegabytesStartsBlackAndKeepsItsPicturesWhenResized) {
+    TempFolder dir;
+    write_gradient_bmp(dir.path() + "/pic.bmp", 8, 6);
+    Canvas& c = p->canvas();
+    const int slots = 556, far = 64 * (slots - 1);
+    int strip = c.create_picture(64 * slots, 64);
+    ASSERT_GE(strip, 0);
+    ASSERT_TRUE(c.paste_bmp(dir.path() + "/pic.bmp", strip, far, 0, 64, 64));
+    for (int width : {64 * slots, 64 * (slots + 40), far + 64}) {
+        ASSERT_TRUE(c.set_picture_width(strip, width));
+        c.clear(kBlack);
+        c.fill_rect(0, 0, 40, 20, Rgb{1, 2, 3});
+        c.draw_block(strip, far - 8, 0, 16, 6, 0, 0);
+        c.draw_block(strip, 64 * 300, 0, 16, 6, 0, 10);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 16; ++x) {
+                EXPECT_EQ(canvas().pixel(x, y), x < 8 ? kBlack : gradient(x - 8, y)) << width << ": " << x << "," << y;
+                EXPECT_EQ(canvas().pixel(x, y + 10), kBlack) << width << ": " << x << "," << y;
+            }
+    }
+    c.free_picture(strip);
+}
+
 TEST_F(SdlPlatformTest, BlockMovedWithinOnePictureOverlappingItself) {
     TempFolder dir;
     write_gradient_bmp(dir.path() + "/pic.bmp", 8, 2);
