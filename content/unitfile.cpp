@@ -212,11 +212,11 @@ int price(int share, int value) {
     return static_cast<int>(std::clamp<long long>(p, INT_MIN, INT_MAX));
 }
 
-// The number k of "<family>k.mp3" as the game names it: 1..100 in plain digits, or 0.
-int soundnumber(const std::string& lowername, std::string_view family) {
-    if (lowername.size() <= family.size() + 4 || lowername.compare(0, family.size(), family) != 0) return 0;
-    if (lowername.compare(lowername.size() - 4, 4, ".mp3") != 0) return 0;
-    std::string digits = lowername.substr(family.size(), lowername.size() - family.size() - 4);
+// The number k of "<family>k.mp3" as the game names it, letters in any case: 1..100 in plain digits,
+// or 0. The name is a listing's, so most are not the family's at all, and are told so at a glance.
+int soundnumber(std::string_view name, std::string_view family) {
+    if (name.size() <= family.size() + 4 || !words::startsnocase(name, family)) return 0;
+    std::string_view digits = name.substr(family.size(), name.size() - family.size() - 4);
     if (digits.size() > 3 || digits[0] == '0') return 0;
     int k = 0;
     for (char c : digits) {
@@ -235,6 +235,7 @@ std::string unknownunitmessage(const std::string& name) {
 std::string messagename(const UnitType& u) { return u.name.empty() ? words::lastpart(u.folder) : u.name; }
 
 std::optional<ContentError> readunitlines(const std::vector<std::string>& lines, UnitType& u) {
+    std::string value;  // one buffer for every line's value, not a new string each
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.empty()) continue;
@@ -245,7 +246,11 @@ std::optional<ContentError> readunitlines(const std::vector<std::string>& lines,
                 u.kind = key->kind;
                 continue;
             }
-            if (auto why = key->take(u, key->bare ? std::string() : line.substr(key->word.size())))
+            if (key->bare)
+                value.clear();
+            else
+                value.assign(line, key->word.size());
+            if (auto why = key->take(u, value))
                 return ContentError{static_cast<int>(i + 1), unknownunitmessage(messagename(u)), *why};
         }
     }
@@ -268,8 +273,8 @@ void setprices(UnitType& u) {
 void countsounds(const std::vector<std::string>& filenames, UnitType& u) {
     for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = 0;
     for (const std::string& name : filenames) {
-        std::string low = words::lower(name);
-        for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = std::max(u.*(f.count), soundnumber(low, f.stored + 1));
+        if (name.size() < 4 || !words::equalsnocase(std::string_view(name).substr(name.size() - 4), ".mp3")) continue;
+        for (const SoundFamily& f : kSoundFamilies) u.*(f.count) = std::max(u.*(f.count), soundnumber(name, f.stored + 1));
     }
 }
 
