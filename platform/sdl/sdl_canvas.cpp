@@ -98,6 +98,7 @@ void SdlCanvas::resize() {
     SDL_Texture* fresh = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!fresh) return;  // keep drawing into the old one; the game repaints at its size
     SDL_SetRenderTarget(renderer_, fresh);
+    renderer_clip_unknown();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (target_) {
@@ -126,6 +127,7 @@ Rgb SdlCanvas::shown_pixel(int x, int y) {
     SDL_SetRenderTarget(renderer_, nullptr);
     Rgb c = read_pixel(x, y);
     SDL_SetRenderTarget(renderer_, target_);
+    renderer_clip_unknown();
     return c;
 }
 
@@ -141,6 +143,7 @@ void SdlCanvas::clear(Rgb colour) {
 
 void SdlCanvas::fill_rect(int x1, int y1, int x2, int y2, Rgb colour) {
     if (!set_colour(colour)) return;
+    apply_clip();
     SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
     SDL_RenderFillRect(renderer_, &r);
 }
@@ -148,10 +151,34 @@ void SdlCanvas::fill_rect(int x1, int y1, int x2, int y2, Rgb colour) {
 // Four one-pixel bars rather than SDL's line drawing, whose end pixels differ between renderers.
 void SdlCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
     if (!set_colour(colour)) return;
+    apply_clip();
     SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
     SDL_Rect bars[] = {
         {r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h}, {r.x + r.w - 1, r.y, 1, r.h}};
     SDL_RenderFillRects(renderer_, bars, 4);
+}
+
+void SdlCanvas::fill_rects(const std::vector<Box>& boxes, Rgb colour) {
+    if (boxes.empty() || !set_colour(colour)) return;
+    apply_clip();
+    std::vector<SDL_Rect> rects;
+    rects.reserve(boxes.size());
+    for (const Box& b : boxes) rects.push_back(inclusive_rect(b.x1, b.y1, b.x2, b.y2, width_, height_));
+    SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlCanvas::outline_rects(const std::vector<Box>& boxes, Rgb colour) {
+    if (boxes.empty() || !set_colour(colour)) return;
+    apply_clip();
+    // Four one-pixel bars each, as outline_rect draws them.
+    std::vector<SDL_Rect> bars;
+    bars.reserve(boxes.size() * 4);
+    for (const Box& b : boxes) {
+        SDL_Rect r = inclusive_rect(b.x1, b.y1, b.x2, b.y2, width_, height_);
+        bars.insert(bars.end(), {{r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h},
+                                 {r.x + r.w - 1, r.y, 1, r.h}});
+    }
+    SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
 }
 
 SdlCanvas::CachedText* SdlCanvas::rendered(const std::string& utf8, Rgb colour) {
@@ -242,7 +269,20 @@ void SdlCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
     }
     if (!t) return;
     SDL_Rect dst{x, y, t->w, t->h};
-    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+    if (!clipped_) {
+        apply_clip();
+        SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+        return;
+    }
+    // Cut to the clip here rather than by the renderer's clip, which would cost two calls a cell.
+    const long long x0 = std::max<long long>(x, clip_x_), y0 = std::max<long long>(y, clip_y_);
+    const long long x1 = std::min<long long>(static_cast<long long>(x) + t->w, static_cast<long long>(clip_x_) + clip_w_);
+    const long long y1 = std::min<long long>(static_cast<long long>(y) + t->h, static_cast<long long>(clip_y_) + clip_h_);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (sdl_clipped_) apply_clip();  // a clip left in the renderer must be the current one
+    SDL_Rect src{static_cast<int>(x0 - x), static_cast<int>(y0 - y), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    SDL_Rect part{static_cast<int>(x0), static_cast<int>(y0), src.w, src.h};
+    SDL_RenderCopy(renderer_, t->texture, &src, &part);
 }
 
 void SdlCanvas::prepare_text(const std::string& utf8, Rgb colour) {
@@ -275,10 +315,7 @@ void SdlCanvas::prepare_cells(int cells) {
     }
     flush();
     SDL_SetRenderTarget(renderer_, target_);
-    if (clipped_) {
-        SDL_Rect r{clip_x_, clip_y_, clip_w_, clip_h_};
-        SDL_RenderSetClipRect(renderer_, &r);
-    }
+    renderer_clip_unknown();
     SDL_DestroyTexture(scratch);
 }
 
@@ -287,13 +324,29 @@ void SdlCanvas::clip(int x1, int y1, int x2, int y2) {
     SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
     clip_x_ = r.x, clip_y_ = r.y, clip_w_ = r.w, clip_h_ = r.h;
     clipped_ = true;
-    SDL_RenderSetClipRect(renderer_, &r);
+    sdl_clip_current_ = false;
 }
 
 void SdlCanvas::unclip() {
     if (!clipped_) return;
     clipped_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    sdl_clip_current_ = !sdl_clipped_;
+}
+
+// The clip is handed to the renderer only when a drawing call needs it: on the largest map every
+// cell is clipped, and texts, its only clipped drawing there, are cut to the clip without it.
+void SdlCanvas::apply_clip() {
+    if (sdl_clip_current_) return;
+    SDL_Rect r{clip_x_, clip_y_, clip_w_, clip_h_};
+    SDL_RenderSetClipRect(renderer_, clipped_ ? &r : nullptr);
+    sdl_clipped_ = clipped_;
+    sdl_clip_current_ = true;
+}
+
+// After the renderer's target was changed, what clip it holds is not ours to assume.
+void SdlCanvas::renderer_clip_unknown() {
+    sdl_clipped_ = true;
+    sdl_clip_current_ = false;
 }
 
 void SdlCanvas::present() {
@@ -312,6 +365,7 @@ void SdlCanvas::show() {
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, target_);
+    renderer_clip_unknown();
 }
 
 SdlCanvas::Picture* SdlCanvas::find(int picture) {
@@ -559,6 +613,7 @@ bool SdlCanvas::draw_block(int from, int sx, int sy, int w, int h, int dx, int d
     long long tx = dx + src.shift_x, ty = dy + src.shift_y;
     if (!fits_int(tx) || !fits_int(ty)) return true;
     SDL_Rect to{static_cast<int>(tx), static_cast<int>(ty), src.w, src.h};
+    apply_clip();
     return SDL_RenderCopy(renderer_, t, &part, &to) == 0;
 }
 

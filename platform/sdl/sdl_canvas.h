@@ -51,6 +51,8 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void text(int x, int y, const std::string& utf8, Rgb colour) override;
+    void fill_rects(const std::vector<Box>& boxes, Rgb colour) override;
+    void outline_rects(const std::vector<Box>& boxes, Rgb colour) override;
     void prepare_text(const std::string& utf8, Rgb colour) override;
     void prepare_cells(int cells) override;
     void clip(int x1, int y1, int x2, int y2) override;
@@ -130,6 +132,10 @@ private:
     int next_picture_ = 1;
     bool clipped_ = false;
     int clip_x_ = 0, clip_y_ = 0, clip_w_ = 0, clip_h_ = 0;
+    bool sdl_clipped_ = false;       // whether the renderer holds a clip
+    bool sdl_clip_current_ = true;   // whether the renderer's clip (or none) is the one above
+    void apply_clip();
+    void renderer_clip_unknown();
     std::unordered_map<std::string, CachedText> texts_;
     long long text_pixels_ = 0;
     std::uint64_t text_draws_ = 0;

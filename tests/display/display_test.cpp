@@ -279,5 +279,50 @@ TEST(Battlefield, ACellDrawnAloneLooksAsInAFullRepaint) {
     EXPECT_EQ(snapshot(), full);
 }
 
+// A full repaint draws the grounds and frames of every cell first, each colour at once, and then
+// what stands in the cells: the picture is the one that painting the cells one by one gives, on a
+// field of tall cells showing pictures and labels and on the largest field's tiny ones.
+TEST(Battlefield, AFullRepaintLooksAsEveryCellPaintedInTurn) {
+    for (auto [spots, paths] : {std::pair{12, 4}, std::pair{kMaxSpots, kMaxPaths}}) {
+        SCOPED_TRACE(spots);
+        GameFixture f;
+        FakeCanvas& canv = f.fake.canv;
+        Battlefield& bf = f.g.bf;
+        bf.maxspots = spots, bf.pathcount = paths;
+        f.g.units.strip = canv.create_picture(2 * 64, 64);
+        for (auto& px : canv.pictures[f.g.units.strip].px) px = {1, 2, 3};
+        troll(f.g, kind::soldier).picture = 1;
+        f.g.cursor.cursorspot = spots / 2, f.g.cursor.cursorpath = paths;
+        for (int p = 1; p <= paths; ++p) {
+            bf.pathspots[p] = spots - p % 3;  // entries in three columns, pink beyond the shorter paths
+            for (int s = 1; s <= spots; ++s) {
+                if ((s + p) % 3) placeunit(f.g, s, p, 1, s % 2, 40);
+                bf.fluffytile[p][s] = (s * p) % 4 - 1;
+            }
+        }
+        paintscreen(f.g);
+        auto snapshot = [&] {
+            std::vector<Rgb> px;
+            for (int y = 0; y < kClientHeight; ++y)
+                for (int x = 0; x < kClientWidth; ++x) px.push_back(canv.pixel(x, y));
+            return px;
+        };
+        const std::vector<Rgb> full = snapshot();
+        const auto texts = canv.texts;
+        canv.clear({9, 9, 9});
+        for (int s = 1; s <= spots; ++s)
+            for (int p = 1; p <= paths; ++p) painttile(f.g, s, p);
+        EXPECT_EQ(snapshot(), full);
+        ASSERT_EQ(canv.texts.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_TRUE(canv.texts[i].text == texts[i].text && canv.texts[i].x == texts[i].x &&
+                        canv.texts[i].y == texts[i].y && canv.texts[i].colour == texts[i].colour)
+                << i << ": " << canv.texts[i].text << " against " << texts[i].text;
+        if (spots == 12) {
+            EXPECT_GT(std::count(full.begin(), full.end(), Rgb{1, 2, 3}), 0) << "pictures show";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gm

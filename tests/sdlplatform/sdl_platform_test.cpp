@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -265,6 +266,35 @@ TEST_F(SdlPlatformTest, RectanglesReachingPastTheEdgesDrawOnlyWhatIsInside) {
     EXPECT_EQ(canvas().pixel(4, h - 1), kBlack);
 }
 
+// Rectangles drawn many at once give the pixels that drawing them one by one gives, edges and
+// corners given either way round and reaching past the window included.
+TEST_F(SdlPlatformTest, RectanglesDrawnTogetherLookAsDrawnOneByOne) {
+    Canvas& c = p->canvas();
+    const int w = c.client_width(), h = c.client_height();
+    const std::vector<Canvas::Box> boxes = {
+        {10, 10, 16, 29}, {17, 10, 23, 29}, {40, 12, 40, 12}, {52, 50, 44, 41}, {-5, h - 6, 8, h + 20},
+        {w - 3, 2, w + 1000, 9}, {INT32_MIN, 100, INT32_MAX, 104}};
+    auto snapshot = [&] {
+        std::vector<Rgb> px;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < w; ++x) px.push_back(canvas().pixel(x, y));
+        for (int y = h - 8; y < h; ++y)
+            for (int x = 0; x < 12; ++x) px.push_back(canvas().pixel(x, y));
+        return px;
+    };
+    c.clear(kBlack);
+    for (const auto& b : boxes) c.fill_rect(b.x1, b.y1, b.x2, b.y2, kRed);
+    for (const auto& b : boxes) c.outline_rect(b.x1, b.y1, b.x2, b.y2, kBlue);
+    const auto alone = snapshot();
+    c.clear(kBlack);
+    c.fill_rects(boxes, kRed);
+    c.outline_rects(boxes, kBlue);
+    c.fill_rects({}, kBlue);
+    EXPECT_EQ(snapshot(), alone);
+    EXPECT_EQ(canvas().pixel(12, 12), kRed);
+    EXPECT_EQ(canvas().pixel(16, 20), kBlue);
+}
+
 TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
     Canvas& c = p->canvas();
     c.clear(kBlack);
@@ -328,6 +358,57 @@ TEST_F(SdlPlatformTest, TextIsDrawnInItsColourWithoutBackground) {
     EXPECT_GT(inked, 20);
     EXPECT_GT(untouched, inked);  // the box around the letters keeps the background
     EXPECT_EQ(outside, 0);        // nothing above, before or below the 13-pixel line
+}
+
+// A text drawn in a clip shows exactly the part of it inside the clip, whatever clip was drawn in
+// before and after the picture went to the window; once unclipped it shows whole again.
+TEST_F(SdlPlatformTest, AClippedTextShowsOnlyWhatLiesInItsClip) {
+    Canvas& c = p->canvas();
+    const std::string words = "Turn 12: North";
+    auto region = [&](int dy) {
+        std::vector<Rgb> px;
+        for (int y = 14; y < 40; ++y)
+            for (int x = 14; x < 140; ++x) px.push_back(canvas().pixel(x, y + dy));
+        return px;
+    };
+    c.clear(kBlue);
+    c.text(20, 20, words, kWhite);
+    const auto whole = region(0);
+    ASSERT_GT(std::count(whole.begin(), whole.end(), kWhite), 20);
+    const struct {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"nothing clipped before", [] {}},
+        {"a fill in another clip before", [&] {
+             c.clip(100, 100, 300, 300);
+             c.fill_rect(200, 200, 220, 220, kRed);
+         }},
+        {"the picture shown in the window before", [&] {
+             c.clip(100, 100, 300, 300);
+             c.fill_rect(200, 200, 220, 220, kRed);
+             c.present();
+             Event e;
+             ev().wait(e, 0);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.clear(kBlue);
+        k.before();
+        c.clip(40, 22, 70, 28);
+        c.text(20, 20, words, kWhite);
+        c.unclip();
+        const auto cut = region(0);
+        for (int y = 14; y < 40; ++y)
+            for (int x = 14; x < 140; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y - 14) * 126 + (x - 14);
+                const bool inside = x >= 40 && x <= 70 && y >= 22 && y <= 28;
+                EXPECT_EQ(cut[i], inside ? whole[i] : kBlue) << x << "," << y;
+            }
+        c.text(20, 60, words, kWhite);
+        EXPECT_EQ(region(40), whole);
+    }
 }
 
 // A 24-bit BMP whose pixel (x, y) has red x*10, green y*10 and blue 7, written by SDL.
