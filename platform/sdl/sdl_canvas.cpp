@@ -388,9 +388,8 @@ constexpr std::size_t kLargePage = std::size_t{2} << 20;
 SdlCanvas::Pixels::Pixels(std::size_t count) : count_(count) {
     if (count == 0) return;
     if (count > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
-    const std::size_t bytes = count * sizeof(std::uint32_t);
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    if (bytes >= kLargePage) {
+    if (const std::size_t bytes = count * sizeof(std::uint32_t); bytes >= kLargePage) {
         // Mapped with a large page's worth to spare, so the pixels can begin on a large page's
         // boundary; a fresh anonymous mapping reads as zero.
         const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage + kLargePage;
