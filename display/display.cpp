@@ -180,10 +180,16 @@ void paintfield(Game& g) {
     const Rgb fills[] = {kEntryFill, kPathFill, kBeyondFill};
     const Rgb frames[] = {kFrame, kCursorFrame};
     std::vector<Canvas::Box> grounds[std::size(fills)], framed[std::size(frames)];
+    struct Placed {
+        Cell cell;
+        int spot, path;
+    };
+    std::vector<Placed> cells;
     for (int sp = 1; sp <= spots; ++sp)
         for (int p = 1; p <= paths; ++p) {
             if (!onpath(p, sp)) continue;
-            Cell cell = cellof(c, bf, sp, p);
+            const Cell cell = cellof(c, bf, sp, p);
+            cells.push_back({cell, sp, p});
             const Canvas::Box box{cell.x1, cell.y1, cell.x2, cell.y2};
             const Rgb fill = fillof(bf, sp, p), frame = frameof(g, sp, p);
             for (std::size_t k = 0; k < std::size(fills); ++k)
@@ -193,9 +199,7 @@ void paintfield(Game& g) {
         }
     for (std::size_t k = 0; k < std::size(fills); ++k) c.fill_rects(grounds[k], fills[k]);
     for (std::size_t k = 0; k < std::size(frames); ++k) c.outline_rects(framed[k], frames[k]);
-    for (int sp = 1; sp <= spots; ++sp)
-        for (int p = 1; p <= paths; ++p)
-            if (onpath(p, sp)) paintcontents(g, cellof(c, bf, sp, p), sp, p);
+    for (const Placed& k : cells) paintcontents(g, k.cell, k.spot, k.path);
 }
 
 }  // namespace

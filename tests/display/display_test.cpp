@@ -247,6 +247,14 @@ TEST(Battlefield, MapWithoutSpotsOrPathsDrawsNothing) {
 namespace gm {
 namespace {
 
+// Every pixel of the window, row by row.
+std::vector<Rgb> snapshot(const FakeCanvas& canv) {
+    std::vector<Rgb> px;
+    for (int y = 0; y < kClientHeight; ++y)
+        for (int x = 0; x < kClientWidth; ++x) px.push_back(canv.pixel(x, y));
+    return px;
+}
+
 // On the largest map a cell is a few pixels wide while its labels and picture sit up to 85 pixels
 // in: everything a cell draws is clipped to it, so a cell drawn alone looks as in a full repaint, and
 // what lies beyond its edges is never drawn.
@@ -267,16 +275,10 @@ TEST(Battlefield, ACellDrawnAloneLooksAsInAFullRepaint) {
         }
     }
     paintscreen(f.g);
-    auto snapshot = [&] {
-        std::vector<Rgb> px;
-        for (int y = 0; y < kClientHeight; ++y)
-            for (int x = 0; x < kClientWidth; ++x) px.push_back(canv.pixel(x, y));
-        return px;
-    };
-    const std::vector<Rgb> full = snapshot();
+    const std::vector<Rgb> full = snapshot(canv);
     EXPECT_EQ(std::count(full.begin(), full.end(), Rgb{1, 2, 3}), 0) << "no cell is tall enough to show its picture";
     for (auto [s, p] : {std::pair{1, 1}, std::pair{75, 17}, std::pair{150, 35}}) painttile(f.g, s, p);
-    EXPECT_EQ(snapshot(), full);
+    EXPECT_EQ(snapshot(canv), full);
 }
 
 // A full repaint draws the grounds and frames of every cell first, each colour at once, and then
@@ -301,18 +303,12 @@ TEST(Battlefield, AFullRepaintLooksAsEveryCellPaintedInTurn) {
             }
         }
         paintscreen(f.g);
-        auto snapshot = [&] {
-            std::vector<Rgb> px;
-            for (int y = 0; y < kClientHeight; ++y)
-                for (int x = 0; x < kClientWidth; ++x) px.push_back(canv.pixel(x, y));
-            return px;
-        };
-        const std::vector<Rgb> full = snapshot();
+        const std::vector<Rgb> full = snapshot(canv);
         const auto texts = canv.texts;
         canv.clear({9, 9, 9});
         for (int s = 1; s <= spots; ++s)
             for (int p = 1; p <= paths; ++p) painttile(f.g, s, p);
-        EXPECT_EQ(snapshot(), full);
+        EXPECT_EQ(snapshot(canv), full);
         ASSERT_EQ(canv.texts.size(), texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_TRUE(canv.texts[i].text == texts[i].text && canv.texts[i].x == texts[i].x &&
