@@ -205,7 +205,6 @@ void paintfield(Game& g) {
 }  // namespace
 
 void warmtexts(Game& g) {
-    duringwaits(g, [&g] { g.p.canvas().prepare_cells(kMaxSpots * kMaxPaths); });
     for (Rgb pen : {kDefenderText, kInvaderText})
         for (int first = ' '; first <= '~'; first += kWarmedPerPiece)
             duringwaits(g, [&g, pen, first] {

@@ -89,10 +89,6 @@ public:
     }
     // Renders a text ahead of its first draw, where the canvas keeps what it rendered; nothing is drawn.
     virtual void prepare_text(const std::string& /*utf8*/, Rgb /*colour*/) {}
-    // Readies the canvas, ahead of time, for pictures of up to `cells` clipped cells (a fill, a frame
-    // and two texts each), so that the first such picture costs no more than the later ones. Nothing
-    // is drawn.
-    virtual void prepare_cells(int /*cells*/) {}
     // Drawing in the window stays inside this rectangle (inclusive corners) until unclip; clear ignores it.
     virtual void clip(int x1, int y1, int x2, int y2) = 0;
     virtual void unclip() = 0;

@@ -1,4 +1,4 @@
-// Drawing on SDL: a persistent target texture for the client area, SDL_ttf texts, pictures in memory.
+// Drawing on SDL: the client area and the pictures in memory, SDL_ttf texts, the renderer for the window.
 #include "platform/sdl/sdl_canvas.h"
 
 #include <SDL.h>
@@ -29,7 +29,7 @@ constexpr long long kMaxPicturePixels = 1LL << 25;
 constexpr int kMaxPictureSide = 1 << 20;
 // Rendered texts are kept, least recently used dropped first. The largest map shows two texts in each
 // of its 5,250 cells, most of them distinct health figures, so the cache holds a full map's worth with
-// room to spare; the pixel bound keeps long texts from taking more than 64 MB of textures.
+// room to spare; the pixel bound keeps long texts from taking more than 16 MB.
 constexpr std::size_t kMaxCachedTexts = 16384;
 constexpr long long kMaxCachedTextPixels = 16LL << 20;
 
@@ -40,19 +40,24 @@ std::uint32_t xrgb(Rgb c) {
            channel(c.b);
 }
 
+// A row of one colour in a few wide stores: a full repaint of the largest field is some 100,000 rows of
+// 1 to 16 pixels (the grounds and frames of cells a few pixels wide) and the client area twice over.
+// Rows of 4 pixels or more are covered by copies of 16 bytes, the last one overlapping the one
+// before it where the row is no multiple of 4.
+void fill_row(std::uint32_t* out, int n, std::uint32_t v) {
+    if (n < 4) {
+        for (; n > 0; --n) *out++ = v;
+        return;
+    }
+    const std::uint32_t four[4] = {v, v, v, v};
+    std::uint32_t* const last = out + n - 4;
+    for (; out < last; out += 4) std::memcpy(out, four, sizeof four);
+    std::memcpy(last, four, sizeof four);
+}
+
 bool picture_size_ok(int w, int h) {
     return w >= 0 && h >= 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
            static_cast<long long>(w) * h <= kMaxPicturePixels;
-}
-
-// Corners beyond the client area are pulled in to just outside it, where they draw nothing, so no
-// width or height can overflow.
-SDL_Rect inclusive_rect(int x1, int y1, int x2, int y2, int width, int height) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::clamp(x1, -1, width), x2 = std::clamp(x2, -1, width);
-    y1 = std::clamp(y1, -1, height), y2 = std::clamp(y2, -1, height);
-    return SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
 }
 
 // The part of a w x h block at (sx, sy) that lies inside a picture, and how far its corner moved.
@@ -73,19 +78,20 @@ Clip clip_to(int pw, int ph, long long sx, long long sy, int w, int h) {
                 y0 - sy};
 }
 
-bool fits_int(long long v) { return v >= INT32_MIN && v <= INT32_MAX; }
-
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Window* window, SDL_Renderer* renderer, TTF_Font* font)
     : window_(window), renderer_(renderer), font_(font) {
+    // SDL's software renderer copies into the window's own picture, which stays as it was left: only
+    // what changed need go there again (a window of a new size is a change of everything). Other
+    // renderers start each frame on a buffer of their own.
+    SDL_RendererInfo info;
+    keeps_window_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     resize();
 }
 
 SdlCanvas::~SdlCanvas() {
-    drop_text_cache();
-    if (block_) SDL_DestroyTexture(block_);
-    if (target_) SDL_DestroyTexture(target_);
+    if (screen_) SDL_DestroyTexture(screen_);
 }
 
 void SdlCanvas::resize() {
@@ -93,115 +99,129 @@ void SdlCanvas::resize() {
     SDL_GetWindowSize(window_, &w, &h);
     w = std::max(w, 1);
     h = std::max(h, 1);
-    if (target_ && w == width_ && h == height_) return;
-    flush();
-    SDL_Texture* fresh = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!fresh) return;  // keep drawing into the old one; the game repaints at its size
-    SDL_SetRenderTarget(renderer_, fresh);
-    renderer_clip_unknown();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (target_) {
-        SDL_Rect keep{0, 0, std::min(w, width_), std::min(h, height_)};
-        SDL_RenderCopy(renderer_, target_, &keep, &keep);
-        SDL_DestroyTexture(target_);
+    if (screen_ && w == width_ && h == height_) return;
+    SDL_Texture* fresh = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!fresh) return;  // keep drawing into the old picture; the game repaints at its size
+    Pixels frame;
+    try {
+        frame = Pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    } catch (const std::bad_alloc&) {
+        SDL_DestroyTexture(fresh);
+        return;
     }
-    target_ = fresh;
+    const int keep_w = std::min(w, width_), keep_h = std::min(h, height_);
+    for (int y = 0; y < keep_h; ++y)
+        std::copy_n(frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_, keep_w,
+                    frame.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    if (screen_) SDL_DestroyTexture(screen_);
+    screen_ = fresh;
+    frame_ = std::move(frame);
     width_ = w;
     height_ = h;
+    changed_ = Area{0, 0, w, h};
 }
 
 void SdlCanvas::close() { closed_ = true; }
 
-Rgb SdlCanvas::read_pixel(int x, int y) {
-    if (!target_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+Rgb SdlCanvas::pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const std::uint32_t v = frame_[static_cast<std::size_t>(y) * width_ + x];
+    return Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+}
+
+Rgb SdlCanvas::shown_pixel(int x, int y) {
+    if (!screen_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     SDL_Rect one{x, y, 1, 1};
     std::uint32_t v = 0;
     if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGB888, &v, 4) != 0) return {};
     return Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
 }
 
-Rgb SdlCanvas::pixel(int x, int y) { return read_pixel(x, y); }
-
-Rgb SdlCanvas::shown_pixel(int x, int y) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    Rgb c = read_pixel(x, y);
-    SDL_SetRenderTarget(renderer_, target_);
-    renderer_clip_unknown();
-    return c;
+SdlCanvas::Area SdlCanvas::bounds() const {
+    Area a{0, 0, width_, height_};
+    if (clipped_)
+        a = Area{std::max(a.x0, clip_.x0), std::max(a.y0, clip_.y0), std::min(a.x1, clip_.x1), std::min(a.y1, clip_.y1)};
+    return a;
 }
 
-bool SdlCanvas::set_colour(Rgb colour) {
-    if (closed_ || !target_) return false;
-    SDL_SetRenderDrawColor(renderer_, channel(colour.r), channel(colour.g), channel(colour.b), 255);
-    return true;
+// The part of the pixels from (x0, y0) to (x1, y1) that may be drawn on; empty when none.
+SdlCanvas::Area SdlCanvas::inside(long long x0, long long y0, long long x1, long long y1) const {
+    const Area b = bounds();
+    auto at = [](long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, std::max(lo, hi))); };
+    return Area{at(x0, b.x0, b.x1), at(y0, b.y0, b.y1), at(x1, b.x0, b.x1), at(y1, b.y0, b.y1)};
+}
+
+void SdlCanvas::changed(const Area& a) {
+    if (a.empty()) return;
+    changed_ = changed_.empty() ? a
+                                : Area{std::min(changed_.x0, a.x0), std::min(changed_.y0, a.y0),
+                                       std::max(changed_.x1, a.x1), std::max(changed_.y1, a.y1)};
+}
+
+void SdlCanvas::fill(const Area& a, Rgb colour) {
+    if (a.empty()) return;
+    const std::uint32_t v = xrgb(colour);
+    for (int y = a.y0; y < a.y1; ++y)
+        fill_row(frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + a.x0, a.x1 - a.x0, v);
+    changed(a);
 }
 
 void SdlCanvas::clear(Rgb colour) {
-    if (set_colour(colour)) SDL_RenderClear(renderer_);
+    if (!drawing()) return;
+    const bool was = std::exchange(clipped_, false);  // a clear is not held by the clip
+    fill(Area{0, 0, width_, height_}, colour);
+    clipped_ = was;
 }
 
 void SdlCanvas::fill_rect(int x1, int y1, int x2, int y2, Rgb colour) {
-    if (!set_colour(colour)) return;
-    apply_clip();
-    SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
-    SDL_RenderFillRect(renderer_, &r);
+    if (!drawing()) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    fill(inside(x1, y1, x2 + 1LL, y2 + 1LL), colour);
 }
 
-// Four one-pixel bars rather than SDL's line drawing, whose end pixels differ between renderers.
+// Four one-pixel bars, both corners included, each cut to what may be drawn on.
+void SdlCanvas::bars(int x1, int y1, int x2, int y2, Rgb colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    fill(inside(x1, y1, x2 + 1LL, y1 + 1LL), colour);
+    fill(inside(x1, y2, x2 + 1LL, y2 + 1LL), colour);
+    fill(inside(x1, y1, x1 + 1LL, y2 + 1LL), colour);
+    fill(inside(x2, y1, x2 + 1LL, y2 + 1LL), colour);
+}
+
 void SdlCanvas::outline_rect(int x1, int y1, int x2, int y2, Rgb colour) {
-    if (!set_colour(colour)) return;
-    apply_clip();
-    SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
-    SDL_Rect bars[] = {
-        {r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h}, {r.x + r.w - 1, r.y, 1, r.h}};
-    SDL_RenderFillRects(renderer_, bars, 4);
+    if (drawing()) bars(x1, y1, x2, y2, colour);
 }
 
-void SdlCanvas::fill_rects(const std::vector<Box>& boxes, Rgb colour) {
-    if (boxes.empty() || !set_colour(colour)) return;
-    apply_clip();
-    std::vector<SDL_Rect> rects;
-    rects.reserve(boxes.size());
-    for (const Box& b : boxes) rects.push_back(inclusive_rect(b.x1, b.y1, b.x2, b.y2, width_, height_));
-    SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
-}
-
-void SdlCanvas::outline_rects(const std::vector<Box>& boxes, Rgb colour) {
-    if (boxes.empty() || !set_colour(colour)) return;
-    apply_clip();
-    // Four one-pixel bars each, as outline_rect draws them.
-    std::vector<SDL_Rect> bars;
-    bars.reserve(boxes.size() * 4);
-    for (const Box& b : boxes) {
-        SDL_Rect r = inclusive_rect(b.x1, b.y1, b.x2, b.y2, width_, height_);
-        bars.insert(bars.end(), {{r.x, r.y, r.w, 1}, {r.x, r.y + r.h - 1, r.w, 1}, {r.x, r.y, 1, r.h},
-                                 {r.x + r.w - 1, r.y, 1, r.h}});
-    }
-    SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
-}
-
-SdlCanvas::CachedText* SdlCanvas::rendered(const std::string& utf8, Rgb colour) {
-    std::string key = utf8;
-    std::uint32_t rgb = xrgb(colour);
-    key.push_back('\0');
-    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
-    if (auto it = texts_.find(key); it != texts_.end()) {
+SdlCanvas::CachedText* SdlCanvas::rendered(std::string_view utf8) {
+    if (auto it = texts_.find(utf8); it != texts_.end()) {
         it->second.used = ++text_draws_;
         return &it->second;
     }
-    SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font_, utf8.c_str(), c);
+    std::string text(utf8);  // SDL_ttf takes a terminated string
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    int w = s->w, h = s->h;
+    CachedText t{{}, s->w, s->h, ++text_draws_};
+    const SDL_PixelFormat* f = s->format;
+    bool read = false;
+    if (f->BytesPerPixel == 4 && f->Amask != 0 && s->w > 0 && s->h > 0 && SDL_LockSurface(s) == 0) {
+        t.cover.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
+            std::uint8_t* out = &t.cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w)];
+            for (int x = 0; x < s->w; ++x) out[x] = static_cast<std::uint8_t>((row[x] & f->Amask) >> f->Ashift);
+        }
+        SDL_UnlockSurface(s);
+        read = true;
+    }
     SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    long long pixels = static_cast<long long>(w) * h;
+    if (!read) return nullptr;
+    const long long pixels = static_cast<long long>(t.w) * t.h;
     if (texts_.size() >= kMaxCachedTexts || text_pixels_ + pixels > kMaxCachedTextPixels) drop_oldest_texts();
     text_pixels_ += pixels;
-    return &texts_.emplace(std::move(key), CachedText{t, w, h, ++text_draws_}).first->second;
+    return &texts_.emplace(std::move(text), std::move(t)).first->second;
 }
 
 // The least recently drawn quarter goes at once: one pass over the cache now and then, rather than
@@ -215,19 +235,12 @@ void SdlCanvas::drop_oldest_texts() {
     const std::uint64_t oldest_kept = cut == used.end() ? UINT64_MAX : *cut;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used < oldest_kept || texts_.size() >= kMaxCachedTexts) {
-            SDL_DestroyTexture(it->second.texture);
             text_pixels_ -= static_cast<long long>(it->second.w) * it->second.h;
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
-}
-
-void SdlCanvas::drop_text_cache() {
-    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
-    texts_.clear();
-    text_pixels_ = 0;
 }
 
 // The bytes of the text whose glyphs can reach into the first `width` pixels. On the largest map a
@@ -256,116 +269,72 @@ std::size_t SdlCanvas::visible_prefix(const std::string& utf8, int width) {
 }
 
 void SdlCanvas::text(int x, int y, const std::string& utf8, Rgb colour) {
-    if (closed_ || !target_ || !font_ || utf8.empty()) return;
-    CachedText* t = nullptr;
-    if (clipped_) {
-        // A text that starts beyond the clip's right or bottom edge is not even rendered.
-        int width = clip_x_ + clip_w_ - x;
-        if (width <= 0 || y >= clip_y_ + clip_h_) return;
-        std::size_t keep = visible_prefix(utf8, width);
-        t = keep < utf8.size() ? rendered(utf8.substr(0, keep), colour) : rendered(utf8, colour);
-    } else {
-        t = rendered(utf8, colour);
-    }
+    if (!drawing() || !font_ || utf8.empty()) return;
+    const Area b = bounds();
+    // A text that starts beyond the right or bottom edge of what may be drawn is not even rendered,
+    // and of one that runs past the right edge only the start that shows is.
+    if (b.empty() || x >= b.x1 || y >= b.y1) return;
+    const long long room = static_cast<long long>(b.x1) - x;
+    const std::size_t keep = visible_prefix(utf8, static_cast<int>(std::min<long long>(room, INT32_MAX / 2)));
+    if (keep == 0) return;
+    CachedText* t = rendered(std::string_view(utf8).substr(0, keep));
     if (!t) return;
-    SDL_Rect dst{x, y, t->w, t->h};
-    if (!clipped_) {
-        apply_clip();
-        SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
-        return;
-    }
-    // Cut to the clip here rather than by the renderer's clip, which would cost two calls a cell.
-    const long long x0 = std::max<long long>(x, clip_x_), y0 = std::max<long long>(y, clip_y_);
-    const long long x1 = std::min<long long>(static_cast<long long>(x) + t->w, static_cast<long long>(clip_x_) + clip_w_);
-    const long long y1 = std::min<long long>(static_cast<long long>(y) + t->h, static_cast<long long>(clip_y_) + clip_h_);
-    if (x1 <= x0 || y1 <= y0) return;
-    if (sdl_clipped_) apply_clip();  // a clip left in the renderer must be the current one
-    SDL_Rect src{static_cast<int>(x0 - x), static_cast<int>(y0 - y), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    SDL_Rect part{static_cast<int>(x0), static_cast<int>(y0), src.w, src.h};
-    SDL_RenderCopy(renderer_, t->texture, &src, &part);
-}
-
-void SdlCanvas::prepare_text(const std::string& utf8, Rgb colour) {
-    if (!closed_ && target_ && font_ && !utf8.empty()) rendered(utf8, colour);
-}
-
-// The renderer keeps the room its largest batch of drawing needed; the first picture of a large field
-// would otherwise pay for growing it (fresh memory, page by page), about half again a repaint's time.
-// The same calls go to a small texture of their own, so the window's picture is untouched.
-void SdlCanvas::prepare_cells(int cells) {
-    if (closed_ || !target_ || cells <= 0) return;
-    SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, 16, 16);
-    if (!scratch) return;
-    flush();
-    CachedText* t = font_ ? rendered("0", {0, 0, 0}) : nullptr;
-    SDL_SetRenderTarget(renderer_, scratch);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    const SDL_Rect cell{0, 0, 8, 8};
-    const SDL_Rect bars[] = {{0, 0, 8, 1}, {0, 7, 8, 1}, {0, 0, 1, 8}, {7, 0, 1, 8}};
-    for (int i = 0; i < cells; ++i) {
-        SDL_RenderSetClipRect(renderer_, &cell);
-        SDL_RenderFillRect(renderer_, &cell);
-        SDL_RenderFillRects(renderer_, bars, 4);
-        if (t) {
-            SDL_Rect dst{1, 1, t->w, t->h};
-            SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
-            SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+    const Area a = inside(x, y, static_cast<long long>(x) + t->w, static_cast<long long>(y) + t->h);
+    if (a.empty()) return;
+    // Each pixel takes the colour by as much as the letters cover it, rounded to the nearest level.
+    const std::uint32_t c = xrgb(colour);
+    const int cr = static_cast<int>(c >> 16 & 255), cg = static_cast<int>(c >> 8 & 255), cb = static_cast<int>(c & 255);
+    for (int row = a.y0; row < a.y1; ++row) {
+        const std::uint8_t* cover =
+            &t->cover[static_cast<std::size_t>(row - y) * static_cast<std::size_t>(t->w) + static_cast<std::size_t>(a.x0 - x)];
+        std::uint32_t* out = frame_.begin() + static_cast<std::ptrdiff_t>(row) * width_ + a.x0;
+        for (int i = 0; i < a.x1 - a.x0; ++i) {
+            const int k = cover[i];
+            if (k == 0) continue;
+            if (k == 255) {
+                out[i] = c;
+                continue;
+            }
+            const std::uint32_t d = out[i];
+            auto mix = [k](int ink, int under) { return static_cast<std::uint32_t>((ink * k + under * (255 - k) + 127) / 255); };
+            out[i] = mix(cr, static_cast<int>(d >> 16 & 255)) << 16 | mix(cg, static_cast<int>(d >> 8 & 255)) << 8 |
+                     mix(cb, static_cast<int>(d & 255));
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    flush();
-    SDL_SetRenderTarget(renderer_, target_);
-    renderer_clip_unknown();
-    SDL_DestroyTexture(scratch);
+    changed(a);
+}
+
+void SdlCanvas::prepare_text(const std::string& utf8, Rgb /*colour: a text's shape is the same in any*/) {
+    if (drawing() && font_ && !utf8.empty()) rendered(utf8);
 }
 
 void SdlCanvas::clip(int x1, int y1, int x2, int y2) {
-    if (closed_ || !target_) return;
-    SDL_Rect r = inclusive_rect(x1, y1, x2, y2, width_, height_);
-    clip_x_ = r.x, clip_y_ = r.y, clip_w_ = r.w, clip_h_ = r.h;
+    if (!drawing()) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    auto at = [](long long v, int hi) { return static_cast<int>(std::clamp<long long>(v, 0, hi)); };
+    clip_ = Area{at(x1, width_), at(y1, height_), at(x2 + 1LL, width_), at(y2 + 1LL, height_)};
     clipped_ = true;
-    sdl_clip_current_ = false;
 }
 
-void SdlCanvas::unclip() {
-    if (!clipped_) return;
-    clipped_ = false;
-    sdl_clip_current_ = !sdl_clipped_;
-}
+void SdlCanvas::unclip() { clipped_ = false; }
 
-// The clip is handed to the renderer only when a drawing call needs it: on the largest map every
-// cell is clipped, and texts, its only clipped drawing there, are cut to the clip without it.
-void SdlCanvas::apply_clip() {
-    if (sdl_clip_current_) return;
-    SDL_Rect r{clip_x_, clip_y_, clip_w_, clip_h_};
-    SDL_RenderSetClipRect(renderer_, clipped_ ? &r : nullptr);
-    sdl_clipped_ = clipped_;
-    sdl_clip_current_ = true;
-}
-
-// After the renderer's target was changed, what clip it holds is not ours to assume.
-void SdlCanvas::renderer_clip_unknown() {
-    sdl_clipped_ = true;
-    sdl_clip_current_ = false;
-}
-
-void SdlCanvas::present() {
-    presented_ = true;
-    flush();  // nothing waits in a batch past a repaint
-}
-
-void SdlCanvas::flush() {
-    if (renderer_) SDL_RenderFlush(renderer_);
-}
+void SdlCanvas::present() { presented_ = true; }
 
 void SdlCanvas::show() {
-    if (!presented_ || closed_ || !target_) return;
+    if (!presented_ || closed_ || !screen_) return;
     presented_ = false;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_Rect part{changed_.x0, changed_.y0, changed_.x1 - changed_.x0, changed_.y1 - changed_.y0};
+    if (!changed_.empty()) {
+        const std::uint32_t* first = frame_.begin() + static_cast<std::ptrdiff_t>(changed_.y0) * width_ + changed_.x0;
+        if (SDL_UpdateTexture(screen_, &part, first, width_ * 4) != 0) return;  // kept for the next copy
+    }
+    if (!keeps_window_)
+        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    else if (!changed_.empty())
+        SDL_RenderCopy(renderer_, screen_, &part, &part);
     SDL_RenderPresent(renderer_);
-    SDL_SetRenderTarget(renderer_, target_);
-    renderer_clip_unknown();
+    changed_ = Area{};
 }
 
 SdlCanvas::Picture* SdlCanvas::find(int picture) {
@@ -586,34 +555,20 @@ bool SdlCanvas::copy_block(int from, int sx, int sy, int w, int h, int to, int d
     return true;
 }
 
-SDL_Texture* SdlCanvas::block_texture(int w, int h) {
-    if (block_ && w <= block_w_ && h <= block_h_) return block_;
-    int nw = std::max(w, block_w_), nh = std::max(h, block_h_);
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
-    if (!t) return nullptr;
-    if (block_) SDL_DestroyTexture(block_);
-    block_ = t;
-    block_w_ = nw;
-    block_h_ = nh;
-    return block_;
-}
-
 bool SdlCanvas::draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) {
     Picture* f = find(from);
     if (!f) return false;
-    if (closed_ || !target_ || w <= 0 || h <= 0) return true;
-    Clip src = clip_to(f->w, f->h, sx, sy, w, h);
+    if (!drawing() || w <= 0 || h <= 0) return true;
+    const Clip src = clip_to(f->w, f->h, sx, sy, w, h);
     if (src.w <= 0 || src.h <= 0) return true;
-    SDL_Texture* t = block_texture(src.w, src.h);
-    if (!t) return false;
-    SDL_Rect part{0, 0, src.w, src.h};
-    const std::uint32_t* first = &f->px[static_cast<std::size_t>(src.sy) * f->w + src.sx];
-    if (SDL_UpdateTexture(t, &part, first, f->w * 4) != 0) return false;
-    long long tx = dx + src.shift_x, ty = dy + src.shift_y;
-    if (!fits_int(tx) || !fits_int(ty)) return true;
-    SDL_Rect to{static_cast<int>(tx), static_cast<int>(ty), src.w, src.h};
-    apply_clip();
-    return SDL_RenderCopy(renderer_, t, &part, &to) == 0;
+    const long long tx = dx + src.shift_x, ty = dy + src.shift_y;
+    const Area a = inside(tx, ty, tx + src.w, ty + src.h);
+    if (a.empty()) return true;
+    for (int y = a.y0; y < a.y1; ++y)
+        std::copy_n(f->px.begin() + static_cast<std::ptrdiff_t>(src.sy + (y - ty)) * f->w + src.sx + (a.x0 - tx),
+                    a.x1 - a.x0, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + a.x0);
+    changed(a);
+    return true;
 }
 
 }  // namespace gm

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,11 +18,14 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace gm {
 
-// Everything is drawn into a texture the size of the client area that lives between frames, so a
-// repaint of one cell keeps the rest of the picture. present() only marks the picture for showing;
-// show() copies it to the window, which the event queue does before it waits. A key that redraws two
-// cells and then speaks so reaches its speech without waiting for the window (about a millisecond
-// per copy), and the copies of one key's handling become one.
+// Everything is drawn into a picture of the client area in memory that lives between frames, so a
+// repaint of one cell keeps the rest. Drawing there is plain loops over pixels: a full repaint of the
+// largest field is some 20,000 fills, frames and texts, each of them a sliver of a few pixels, and
+// SDL's renderer costs more to take and carry out each call than the pixels themselves cost.
+// present() only marks the picture for showing; show() hands what changed to the renderer, which
+// copies it to the window; the event queue does that before it waits. A key that redraws two cells
+// and then speaks so reaches its speech without waiting for the window, and the copies of one key's
+// handling become one.
 class SdlCanvas : public Canvas {
 public:
     // The renderer and font stay owned by the caller; the font may be null (texts are then not drawn).
@@ -30,16 +34,13 @@ public:
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
-    bool ready() const { return target_ != nullptr; }
+    bool ready() const { return screen_ != nullptr; }
     // Follows the window's new client size, keeping what fits of the old picture.
     void resize();
     // Everything after this draws nothing: the window is closing.
     void close();
     // Copies the picture to the window if it was presented since the last copy.
     void show();
-    // Carries out the drawing calls still waiting in SDL's batch. The event pump calls it before SDL
-    // looks at the system's events: a resize seen there would drop what still waits.
-    void flush();
     // The colour of one pixel of the client area as drawn so far, and as the window shows it (for
     // tests and diagnostics).
     Rgb pixel(int x, int y);
@@ -51,14 +52,11 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) override;
     void text(int x, int y, const std::string& utf8, Rgb colour) override;
-    void fill_rects(const std::vector<Box>& boxes, Rgb colour) override;
-    void outline_rects(const std::vector<Box>& boxes, Rgb colour) override;
     void prepare_text(const std::string& utf8, Rgb colour) override;
-    void prepare_cells(int cells) override;
     void clip(int x1, int y1, int x2, int y2) override;
     void unclip() override;
     void present() override;
-    // Rendered texts kept (least recently drawn dropped first), and the pixels they hold.
+    // Rendered texts kept (least recently drawn dropped first), and the pixels they hold (a byte each).
     std::size_t cached_texts() const { return texts_.size(); }
     long long cached_text_pixels() const { return text_pixels_; }
 
@@ -103,40 +101,49 @@ private:
         int w = 0, h = 0;
         Pixels px;
     };
+    // A text's shape: how much of each pixel its letters cover, 0 to 255. The same in every colour.
     struct CachedText {
-        SDL_Texture* texture;
+        std::vector<std::uint8_t> cover;
         int w, h;
         std::uint64_t used;  // the draw count when last drawn
+    };
+    // Pixels from (x0, y0) up to but not including (x1, y1).
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
     Picture* find(int picture);
     int add_picture(Picture p);
-    bool set_colour(Rgb colour);
-    Rgb read_pixel(int x, int y);
-    CachedText* rendered(const std::string& utf8, Rgb colour);
-    void drop_text_cache();
+    bool drawing() const { return !closed_ && screen_; }
+    Area bounds() const;
+    Area inside(long long x0, long long y0, long long x1, long long y1) const;
+    void changed(const Area& a);
+    void fill(const Area& a, Rgb colour);
+    void bars(int x1, int y1, int x2, int y2, Rgb colour);
+    CachedText* rendered(std::string_view utf8);
     void drop_oldest_texts();
     std::size_t visible_prefix(const std::string& utf8, int width);
-    SDL_Texture* block_texture(int w, int h);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     TTF_Font* font_;
-    SDL_Texture* target_ = nullptr;
-    SDL_Texture* block_ = nullptr;  // streaming texture that carries picture blocks to the window
-    int block_w_ = 0, block_h_ = 0;
+    SDL_Texture* screen_ = nullptr;  // what the renderer copies to the window, the client area's size
+    Pixels frame_;                   // the picture drawn, XRGB, width_ x height_
     int width_ = 0, height_ = 0;
+    Area changed_;                   // what was drawn since the renderer last took the picture
+    bool keeps_window_ = false;      // whether the renderer keeps the window's picture between copies
     bool closed_ = false;
     bool presented_ = false;  // presented and not yet shown
     std::map<int, Picture> pictures_;
     int next_picture_ = 1;
     bool clipped_ = false;
-    int clip_x_ = 0, clip_y_ = 0, clip_w_ = 0, clip_h_ = 0;
-    bool sdl_clipped_ = false;       // whether the renderer holds a clip
-    bool sdl_clip_current_ = true;   // whether the renderer's clip (or none) is the one above
-    void apply_clip();
-    void renderer_clip_unknown();
-    std::unordered_map<std::string, CachedText> texts_;
+    Area clip_;
+    std::unordered_map<std::string, CachedText, TextHash, std::equal_to<>> texts_;
     long long text_pixels_ = 0;
     std::uint64_t text_draws_ = 0;
     std::unordered_map<std::uint32_t, int> advances_;  // glyph advances in pixels, by code point

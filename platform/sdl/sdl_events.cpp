@@ -56,7 +56,6 @@ SdlEvents::~SdlEvents() = default;
 // posted while a round is under way (the chord speech injects while it handles an event) would wait
 // for a later round. Fetching from the queue directly sees everything in it, in order.
 bool SdlEvents::next_pending(SDL_Event& e) {
-    canvas_.flush();
     SDL_PumpEvents();
     return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
@@ -72,7 +71,6 @@ bool SdlEvents::poll(Event& out) {
 bool SdlEvents::wait(Event& out, int timeout_ms) {
     // The game is done with what it had to do for now: what it presented becomes visible.
     canvas_.show();
-    canvas_.flush();
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms < 0 ? 0 : timeout_ms);
     while (!closed_) {
         SDL_Event e;

@@ -118,11 +118,8 @@ struct SdlSession {
         window = SDL_CreateWindow("Grindlemoor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
                                   kClientHeight, SDL_WINDOW_RESIZABLE);
         if (!window) return fail(error, "The window could not be made: ");
-        // Drawing calls are batched: a full repaint of the largest map is some 20,000 of them, and
-        // carrying each out alone costs more than drawing it. The canvas flushes the batch when it
-        // presents and before a resize, where SDL's software renderer would lose what still waits.
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        // The canvas draws in memory; the renderer only copies its picture to the window.
+        renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) return fail(error, "Nothing can be drawn in the window: ");
         // Without the font the game still runs and speaks; only the texts in the picture are missing.

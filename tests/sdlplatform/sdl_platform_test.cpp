@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "platform/fake/fake.h"
 #include "platform/real.h"
@@ -230,6 +231,11 @@ TEST_F(SdlPlatformTest, ResizeKeepsThePictureAndAsksForPaint) {
     EXPECT_EQ(p->canvas().client_width(), 500);
     EXPECT_EQ(p->canvas().client_height(), 400);
     EXPECT_EQ(canvas().pixel(9, 9), (Rgb{200, 0, 0}));
+    // The window of the new size shows the kept picture once it is presented, nothing redrawn.
+    p->canvas().present();
+    ev().wait(e, 0);
+    EXPECT_EQ(canvas().shown_pixel(9, 9), (Rgb{200, 0, 0}));
+    EXPECT_EQ(canvas().shown_pixel(10, 10), (Rgb{0, 0, 0}));
 }
 
 // ---- canvas
@@ -306,14 +312,12 @@ TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
     EXPECT_EQ(canvas().pixel(70, 5), kBlue);
 }
 
-// Readying the canvas for large pictures and rendering texts ahead draw nothing, and a clip in force
-// stays in force.
+// Rendering a text ahead draws nothing, and a clip in force stays in force.
 TEST_F(SdlPlatformTest, PreparingAheadLeavesThePictureAndTheClipAlone) {
     Canvas& c = p->canvas();
     c.clear(kBlack);
     c.fill_rect(0, 0, 63, 63, kRed);
     c.clip(0, 0, 9, 9);
-    c.prepare_cells(5250);
     c.prepare_text("0", kBlue);
     c.fill_rect(0, 0, 63, 63, kBlue);  // only the clipped corner turns blue
     c.unclip();
@@ -341,21 +345,42 @@ TEST_F(SdlPlatformTest, PresentedPictureReachesTheWindowWhenTheGameWaits) {
     c.fill_rect(0, 0, 9, 9, kBlue);  // never presented: the window keeps the old picture
     ev().wait(e, 0);
     EXPECT_EQ(canvas().shown_pixel(5, 5), kRed);
+    // Only what changed goes to the window again: a block of rows elsewhere arrives whole and in
+    // place, and what the window showed before stays (the unpresented blue corner with it now).
+    c.fill_rect(100, 3, 109, 12, kWhite);
+    c.present();
+    ev().wait(e, 0);
+    for (auto [x, y] : {std::pair{100, 3}, {109, 3}, {100, 12}, {109, 12}})
+        EXPECT_EQ(canvas().shown_pixel(x, y), kWhite) << x << "," << y;
+    EXPECT_EQ(canvas().shown_pixel(110, 12), kBlack);
+    EXPECT_EQ(canvas().shown_pixel(100, 13), kBlack);
+    EXPECT_EQ(canvas().shown_pixel(15, 5), kBlue);
+    EXPECT_EQ(canvas().shown_pixel(5, 5), kBlue);
 }
 
+// The edges of the letters are mixed with what lies under them, by as much as the letters cover each
+// pixel; the same text in another colour covers the same pixels as much.
 TEST_F(SdlPlatformTest, TextIsDrawnInItsColourWithoutBackground) {
     Canvas& c = p->canvas();
     c.clear(kBlue);
     c.text(20, 20, "Turn 12: North", kWhite);
-    int inked = 0, untouched = 0, outside = 0;
+    c.text(20, 60, "Turn 12: North", kRed);
+    int inked = 0, untouched = 0, outside = 0, edges = 0;
     for (int y = 14; y < 40; ++y)
         for (int x = 14; x < 140; ++x) {
-            Rgb px = canvas().pixel(x, y);
-            bool in_line = y >= 20 && y < 20 + 13 && x >= 20;
+            const Rgb px = canvas().pixel(x, y), red = canvas().pixel(x, y + 40);
+            const bool in_line = y >= 20 && y < 20 + 13 && x >= 20;
             if (px == kWhite) in_line ? ++inked : ++outside;
             if (in_line && px == kBlue) ++untouched;
+            if (px != kWhite && px != kBlue) ++edges;
+            // White over blue: as much red as green, all the blue; red over blue: no green, the blue
+            // giving way to the red.
+            EXPECT_EQ(px.r, px.g) << x << "," << y;
+            EXPECT_EQ(px.b, 255) << x << "," << y;
+            EXPECT_EQ(red, (Rgb{px.r, 0, 255 - px.r})) << x << "," << y;
         }
     EXPECT_GT(inked, 20);
+    EXPECT_GT(edges, 0);          // the letters are smoothed
     EXPECT_GT(untouched, inked);  // the box around the letters keeps the background
     EXPECT_EQ(outside, 0);        // nothing above, before or below the 13-pixel line
 }
@@ -452,6 +477,15 @@ TEST_F(SdlPlatformTest, PicturesLoadCopyGrowAndDrawIntoTheWindow) {
         {108, 200, gradient(0, 0)}, {111, 205, gradient(3, 5)}, {112, 200, kBlack},
     };
     for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
+    // Drawn again lower down in a clip, it shows only inside the clip.
+    c.clip(102, 301, 104, 303);
+    EXPECT_TRUE(c.draw_block(strip, 0, 0, 12, 6, 100, 300));
+    c.unclip();
+    EXPECT_EQ(canvas().pixel(102, 301), gradient(4, 2));
+    EXPECT_EQ(canvas().pixel(104, 303), kBlack);  // the strip's unpainted part, inside the clip
+    EXPECT_EQ(canvas().pixel(103, 303), gradient(5, 4));
+    for (auto [x, y] : {std::pair{101, 301}, {108, 301}, {102, 300}, {102, 304}, {100, 300}})
+        EXPECT_EQ(canvas().pixel(x, y), kBlack) << x << "," << y;
 }
 
 // Pasting a file straight into a strip gives what loading it and copying its block gives, clipped alike.
