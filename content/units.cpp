@@ -7,6 +7,7 @@
 #include "content/words.h"
 #include "shell/game.h"
 #include "shell/guard.h"
+#include "shell/shell.h"
 
 namespace gm {
 
@@ -99,6 +100,17 @@ void collectunitfolders(Files& files, const std::string& units, const std::vecto
     }
 }
 
+// The pictures decoded ahead while the game waits, a few at a time (each some 20 microseconds), so
+// that no field's first picture waits for its files; a load after this one makes its own strip.
+constexpr int kPicturesPerPiece = 24;
+
+void decodepictures(Game& g, int strip) {
+    if (strip < 0 || g.units.strip != strip) return;
+    bool more = false;
+    quietly([&] { more = g.p.canvas().prepare_pictures(strip, kPicturesPerPiece); });
+    if (more) duringwaits(g, [&g, strip] { decodepictures(g, strip); });
+}
+
 }  // namespace
 
 void scanunits(Game& g, const ProblemReport& report) {
@@ -135,6 +147,7 @@ void scanunits(Game& g, const ProblemReport& report) {
     }
     if (t.strip >= 0 && room.width != kPictureSize * (t.picturecount + 1))
         g.p.canvas().set_picture_width(t.strip, kPictureSize * (t.picturecount + 1));
+    decodepictures(g, t.strip);
 }
 
 std::vector<std::string> loadunits(Game& g) {

@@ -97,9 +97,13 @@ public:
     // Off-screen pictures, named by small whole numbers; -1 is "no picture".
     virtual int create_picture(int width, int height) = 0;
     virtual int load_bmp(const std::string& path) = 0;  // -1 when the file is missing or not a picture
-    // A BMP file's w x h block at its top left copied into picture `to` at (dx, dy), the file read once
-    // and decoded straight into place; false when `to` does not exist or the file is no picture.
+    // A BMP file's w x h block at its top left copied into picture `to` at (dx, dy); false when `to`
+    // does not exist or the file is no picture. A canvas may check the file now and decode it when the
+    // block is first drawn or copied.
     virtual bool paste_bmp(const std::string& path, int to, int dx, int dy, int w, int h) = 0;
+    // Decodes ahead up to `count` of the files pasted into a picture and not decoded yet; true while
+    // some are left. Nothing is drawn.
+    virtual bool prepare_pictures(int /*picture*/, int /*count*/) { return false; }
     virtual bool set_picture_width(int picture, int width) = 0;  // keeps what was painted
     virtual bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) = 0;
     virtual bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) = 0;  // picture to window

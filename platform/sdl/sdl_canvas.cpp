@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "platform/bmp.h"
@@ -411,7 +412,7 @@ void SdlCanvas::Pixels::release() noexcept {
 
 int SdlCanvas::create_picture(int width, int height) {
     if (!picture_size_ok(width, height)) return -1;
-    return add_picture(Picture{width, height, Pixels(static_cast<std::size_t>(width) * height)});
+    return add_picture(Picture{width, height, Pixels(static_cast<std::size_t>(width) * height), {}});
 }
 
 namespace {
@@ -447,18 +448,25 @@ SDL_Surface* decode_bmp(const std::string& bytes) {
     return s;
 }
 
-// The plain kind every unit picture is saved as (uncompressed, 24 or 32 bits a pixel, all its rows
-// in the file) copied straight from the file's bytes into place: a w x h block of its top left into
-// `to` at (dx, dy), clipped to both. False for any other kind, which SDL then decodes.
+// The header of the plain kind every unit picture is saved as (uncompressed, 24 or 32 bits a pixel,
+// all its rows in the file); none for any other kind, which SDL then decodes.
+std::optional<BmpHeader> plain_bmp(const std::string& bytes) {
+    auto header = read_bmp_header(bytes);
+    if (!header || bytes.size() < BmpHeader::kWindowsBytes) return std::nullopt;
+    if (header->info_size < 40 || header->compression != 0 || (header->bits != 24 && header->bits != 32) ||
+        header->planes != 1 || header->width <= 0 || header->height <= 0 || !header->rows_within(bytes.size()))
+        return std::nullopt;
+    return header;
+}
+
+// A plain picture's w x h block of its top left copied straight from the file's bytes into `to` at
+// (dx, dy), clipped to both. False for any other kind.
 bool paste_plain_bmp(const std::string& bytes, int w, int h, SdlCanvas::Pixels& to, int tw, int th, long long dx,
                      long long dy) {
-    const auto header = read_bmp_header(bytes);
-    if (!header || bytes.size() < BmpHeader::kWindowsBytes) return false;
+    const auto header = plain_bmp(bytes);
+    if (!header) return false;
     const std::uint32_t offset = header->offset, bits = header->bits;
-    if (header->info_size < 40 || header->compression != 0 || (bits != 24 && bits != 32) || header->planes != 1)
-        return false;
     const long long pw = header->width, ph = header->height, stride = header->stride();
-    if (pw <= 0 || ph <= 0 || !header->rows_within(bytes.size())) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     Clip src = clip_to(static_cast<int>(pw), static_cast<int>(ph), 0, 0, w, h);
     Clip dst = clip_to(tw, th, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
@@ -502,7 +510,7 @@ int SdlCanvas::load_bmp(const std::string& path) {
     if (!s) return -1;
     int id = -1;
     if (picture_size_ok(s->w, s->h)) {
-        Picture p{s->w, s->h, Pixels(static_cast<std::size_t>(s->w) * s->h)};
+        Picture p{s->w, s->h, Pixels(static_cast<std::size_t>(s->w) * s->h), {}};
         copy_surface(s, s->w, s->h, p.px, p.w, p.h, 0, 0);
         id = add_picture(std::move(p));
     }
@@ -515,7 +523,13 @@ bool SdlCanvas::paste_bmp(const std::string& path, int to, int dx, int dy, int w
     if (!t) return false;
     const std::string bytes = bmp_bytes(path);
     if (bytes.empty()) return false;
-    if (w <= 0 || h <= 0 || paste_plain_bmp(bytes, w, h, t->px, t->w, t->h, dx, dy)) return true;
+    if (w <= 0 || h <= 0) return true;
+    // Whatever is pasted over a file still pending comes after it.
+    decode_pending(*t, dx, dy, static_cast<long long>(dx) + w, static_cast<long long>(dy) + h);
+    if (plain_bmp(bytes)) {
+        t->pending.push_back(Pending{path, dx, dy, w, h});
+        return true;
+    }
     SDL_Surface* s = decode_bmp(bytes);
     if (!s) return false;
     copy_surface(s, w, h, t->px, t->w, t->h, dx, dy);
@@ -523,9 +537,50 @@ bool SdlCanvas::paste_bmp(const std::string& path, int to, int dx, int dy, int w
     return true;
 }
 
+// Read again as it is now: a file gone or spoilt since it was pasted leaves its block as it was.
+void SdlCanvas::decode(Picture& p, const Pending& file) {
+    const std::string bytes = bmp_bytes(file.path);
+    if (bytes.empty() || paste_plain_bmp(bytes, file.w, file.h, p.px, p.w, p.h, file.dx, file.dy)) return;
+    if (SDL_Surface* s = decode_bmp(bytes)) {
+        copy_surface(s, file.w, file.h, p.px, p.w, p.h, file.dx, file.dy);
+        SDL_FreeSurface(s);
+    }
+}
+
+void SdlCanvas::decode_pending(Picture& p, long long x0, long long y0, long long x1, long long y1) {
+    if (p.pending.empty() || x1 <= x0 || y1 <= y0) return;
+    auto reaches = [&](const Pending& f) {
+        return f.dx < x1 && static_cast<long long>(f.dx) + f.w > x0 && f.dy < y1 && static_cast<long long>(f.dy) + f.h > y0;
+    };
+    // Taken out of the list before they are decoded; apart from one another, their order is no matter.
+    std::vector<Pending> due;
+    for (auto it = p.pending.begin(); it != p.pending.end();) {
+        if (reaches(*it)) {
+            due.push_back(std::move(*it));
+            it = p.pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Pending& f : due) decode(p, f);
+}
+
+bool SdlCanvas::prepare_pictures(int picture, int count) {
+    Picture* p = find(picture);
+    if (!p) return false;
+    for (; count > 0 && !p->pending.empty(); --count) {
+        const Pending f = std::move(p->pending.back());
+        p->pending.pop_back();
+        decode(*p, f);
+    }
+    return !p->pending.empty();
+}
+
 bool SdlCanvas::set_picture_width(int picture, int width) {
     Picture* p = find(picture);
     if (!p || !picture_size_ok(width, p->h)) return false;
+    // Files still pending keep their places; they are cut to the new width when decoded.
+    std::erase_if(p->pending, [width](const Pending& f) { return f.dx >= width; });
     Pixels px(static_cast<std::size_t>(width) * p->h);
     int keep = std::min(width, p->w);
     for (int y = 0; y < p->h; ++y)
@@ -544,6 +599,9 @@ bool SdlCanvas::copy_block(int from, int sx, int sy, int w, int h, int to, int d
     Clip src = clip_to(f->w, f->h, sx, sy, w, h);
     Clip dst = clip_to(t->w, t->h, dx + src.shift_x, dy + src.shift_y, src.w, src.h);
     if (dst.w <= 0 || dst.h <= 0) return true;
+    decode_pending(*f, src.sx + dst.shift_x, src.sy + dst.shift_y, static_cast<long long>(src.sx) + dst.shift_x + dst.w,
+                   static_cast<long long>(src.sy) + dst.shift_y + dst.h);
+    decode_pending(*t, dst.sx, dst.sy, static_cast<long long>(dst.sx) + dst.w, static_cast<long long>(dst.sy) + dst.h);
     // Through a scratch copy, so a block moved within one picture may overlap itself.
     std::vector<std::uint32_t> block(static_cast<std::size_t>(dst.w) * dst.h);
     for (int y = 0; y < dst.h; ++y)
@@ -564,6 +622,7 @@ bool SdlCanvas::draw_block(int from, int sx, int sy, int w, int h, int dx, int d
     const long long tx = dx + src.shift_x, ty = dy + src.shift_y;
     const Area a = inside(tx, ty, tx + src.w, ty + src.h);
     if (a.empty()) return true;
+    decode_pending(*f, src.sx + (a.x0 - tx), src.sy + (a.y0 - ty), src.sx + (a.x1 - tx), src.sy + (a.y1 - ty));
     for (int y = a.y0; y < a.y1; ++y)
         std::copy_n(f->px.begin() + static_cast<std::ptrdiff_t>(src.sy + (y - ty)) * f->w + src.sx + (a.x0 - tx),
                     a.x1 - a.x0, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + a.x0);

@@ -67,6 +67,7 @@ public:
     bool copy_block(int from, int sx, int sy, int w, int h, int to, int dx, int dy) override;
     bool draw_block(int from, int sx, int sy, int w, int h, int dx, int dy) override;
     void free_picture(int picture) override { pictures_.erase(picture); }
+    bool prepare_pictures(int picture, int count) override;
 
     // Off-screen pictures are plain 32-bit XRGB pixels in memory: unit pictures are laid side by
     // side in one strip that can be far wider than any texture a renderer allows. Pixels in memory
@@ -97,9 +98,19 @@ public:
     };
 
 private:
+    // A file pasted into a picture, checked and not decoded yet: the unit strip's 555 pictures are
+    // megabytes of fresh memory, most of them never shown in a game, and start-up would wait for
+    // all of them. The file is read again when its block is first drawn or copied (or ahead, while
+    // the game waits). A picture's pending files never overlap one another: a paste over one decodes
+    // it first, so each can be decoded on its own, in any order.
+    struct Pending {
+        std::string path;
+        int dx, dy, w, h;
+    };
     struct Picture {
         int w = 0, h = 0;
         Pixels px;
+        std::vector<Pending> pending;
     };
     // A text's shape: how much of each pixel its letters cover, 0 to 255. The same in every colour.
     struct CachedText {
@@ -118,6 +129,9 @@ private:
     };
 
     Picture* find(int picture);
+    // Decodes the picture's pending files that reach into the block from (x0, y0) to (x1, y1).
+    void decode_pending(Picture& p, long long x0, long long y0, long long x1, long long y1);
+    void decode(Picture& p, const Pending& file);
     int add_picture(Picture p);
     bool drawing() const { return !closed_ && screen_; }
     Area bounds() const;

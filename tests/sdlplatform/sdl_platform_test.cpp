@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -508,6 +509,60 @@ TEST_F(SdlPlatformTest, PastedPictureMatchesLoadedAndCopied) {
     EXPECT_EQ(canvas().pixel(13, 5), gradient(7, 5));
     EXPECT_FALSE(c.paste_bmp(dir.path() + "/missing.bmp", pasted, 0, 0, 8, 6));
     EXPECT_FALSE(c.paste_bmp(dir.path() + "/pic.bmp", 9999, 0, 0, 8, 6));
+}
+
+// A pasted file may be decoded only when its block is first needed: whatever is pasted or copied over
+// it afterwards still comes out on top, a narrower strip cuts it, and a file decoded ahead while the game
+// waits is no longer needed on disk; one gone before its block was needed leaves the block black.
+TEST_F(SdlPlatformTest, PastedPicturesComeOutInTheOrderTheyWerePastedWhenEverDecoded) {
+    TempFolder dir;
+    write_gradient_bmp(dir.path() + "/a.bmp", 8, 6);
+    write_gradient_bmp(dir.path() + "/b.bmp", 6, 6);
+    Canvas& c = p->canvas();
+    const int solid = c.create_picture(2, 2);  // black
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when drawn");
+        const int strip = c.create_picture(24, 6);
+        ASSERT_GE(strip, 0);
+        EXPECT_TRUE(c.paste_bmp(dir.path() + "/a.bmp", strip, 0, 0, 8, 6));
+        EXPECT_TRUE(c.paste_bmp(dir.path() + "/b.bmp", strip, 4, 0, 6, 6));   // over a's right half
+        EXPECT_TRUE(c.paste_bmp(dir.path() + "/a.bmp", strip, 12, 0, 8, 6));  // runs past the width set below
+        EXPECT_TRUE(c.paste_bmp(dir.path() + "/b.bmp", strip, 10, 3, 6, 6));  // over that one's bottom left
+        EXPECT_TRUE(c.copy_block(solid, 0, 0, 2, 2, strip, 8, 4));            // over b's bottom right corner
+        EXPECT_TRUE(c.set_picture_width(strip, 16));
+        if (ahead) {
+            EXPECT_FALSE(c.prepare_pictures(strip, 100));
+        }
+        c.clear(kWhite);
+        EXPECT_TRUE(c.draw_block(strip, 0, 0, 24, 6, 0, 0));
+        struct Case {
+            int x, y;
+            Rgb colour;
+        };
+        const Case cases[] = {
+            {3, 2, gradient(3, 2)},  {4, 2, gradient(0, 2)},  {7, 5, gradient(3, 5)},  {8, 3, gradient(4, 3)},
+            {8, 4, kBlack},          {9, 5, kBlack},          {10, 0, kBlack},         {12, 1, gradient(0, 1)},
+            {12, 3, gradient(2, 0)}, {15, 5, gradient(5, 2)}, {15, 2, gradient(3, 2)},
+            {16, 0, kWhite},  // beyond the narrowed strip: nothing drawn
+        };
+        for (const Case& k : cases) EXPECT_EQ(canvas().pixel(k.x, k.y), k.colour) << k.x << "," << k.y;
+    }
+
+    const int ahead = c.create_picture(16, 6), late = c.create_picture(16, 6);
+    EXPECT_TRUE(c.paste_bmp(dir.path() + "/a.bmp", ahead, 0, 0, 8, 6));
+    EXPECT_TRUE(c.paste_bmp(dir.path() + "/b.bmp", ahead, 8, 0, 6, 6));
+    EXPECT_TRUE(c.paste_bmp(dir.path() + "/b.bmp", late, 8, 0, 6, 6));
+    EXPECT_TRUE(c.prepare_pictures(ahead, 1));  // one of two decoded: one left
+    EXPECT_FALSE(c.prepare_pictures(ahead, 5));
+    EXPECT_FALSE(c.prepare_pictures(9999, 5));
+    std::remove((dir.path() + "/a.bmp").c_str());
+    std::remove((dir.path() + "/b.bmp").c_str());
+    c.clear(kWhite);
+    EXPECT_TRUE(c.draw_block(ahead, 0, 0, 16, 6, 0, 10));
+    EXPECT_TRUE(c.draw_block(late, 0, 0, 16, 6, 0, 20));
+    EXPECT_EQ(canvas().pixel(2, 13), gradient(2, 3));
+    EXPECT_EQ(canvas().pixel(9, 13), gradient(1, 3));
+    EXPECT_EQ(canvas().pixel(9, 23), kBlack);
 }
 
 // A strip of megabytes, as 555 unit pictures make, lies in memory of its own: it starts black, takes
