@@ -376,6 +376,10 @@ async function hire() {
       (await page.evaluate(() => window.__voice)).filter((c) => c.op === 'speak' && c.text === welcome).length;
     await press('Shift');
     await until('the welcome is not spoken at the first key', async () => (await welcomes()) === 1);
+    // The browser refuses it a moment later; a key pressed before the page hears of that finds
+    // nothing held, and the text would wait for the key after it.
+    await until('the refused welcome is not held for the next key', async () =>
+      page.evaluate((w) => Module.gmVoice.waiting && Module.gmVoice.held.includes(w), welcome));
     await press('Shift');  // the browser refused it: the next key brings it again
     await until('the refused welcome is not spoken again at the next key', async () => (await welcomes()) === 2);
     const sayVoice = async (key, want) => {
