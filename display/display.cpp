@@ -5,9 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
-#include <iterator>
 #include <utility>
-#include <vector>
 
 #include "battle/battle.h"
 #include "content/content.h"
@@ -139,15 +137,16 @@ constexpr int kWarmedPerPiece = 12;
 
 bool drawable(const Battlefield& bf) { return bf.maxspots > 0 && bf.pathcount > 0; }
 
-Rgb frameof(const Game& g, int spot, int path) {
-    return spot == g.cursor.cursorspot && path == g.cursor.cursorpath ? kCursorFrame : kFrame;
-}
-
-// What stands in a cell over its ground and frame: the picture, the income labels and the unit's
-// texts, clipped to the cell.
-void paintcontents(Game& g, const Cell& cell, int spot, int path) {
+// One cell, without presenting it. What stands in it over its ground and frame (the picture, the
+// income labels and the unit's texts) is clipped to it.
+void paintcell(Game& g, int spot, int path) {
     const Battlefield& bf = g.bf;
+    if (!drawable(bf) || !onpath(path, spot)) return;
     Canvas& c = g.p.canvas();
+    Cell cell = cellof(c, bf, spot, path);
+    c.fill_rect(cell.x1, cell.y1, cell.x2, cell.y2, fillof(bf, spot, path));
+    bool cursor = spot == g.cursor.cursorspot && path == g.cursor.cursorpath;
+    c.outline_rect(cell.x1, cell.y1, cell.x2, cell.y2, cursor ? kCursorFrame : kFrame);
     int t = bf.occupant[path][spot];
     const UnitType* u = t >= 1 && t <= kMaxUnits ? &g.units.unittypes[t] : nullptr;
     // An empty cell too small for its labels shows nothing more (the largest map's cells are so).
@@ -157,49 +156,6 @@ void paintcontents(Game& g, const Cell& cell, int spot, int path) {
     Rgb pen = incomelabels(g, cell, spot, path);
     if (u) unittext(g, cell, spot, path, *u, pen);
     c.unclip();
-}
-
-// One cell, without presenting it.
-void paintcell(Game& g, int spot, int path) {
-    const Battlefield& bf = g.bf;
-    if (!drawable(bf) || !onpath(path, spot)) return;
-    Canvas& c = g.p.canvas();
-    Cell cell = cellof(c, bf, spot, path);
-    c.fill_rect(cell.x1, cell.y1, cell.x2, cell.y2, fillof(bf, spot, path));
-    c.outline_rect(cell.x1, cell.y1, cell.x2, cell.y2, frameof(g, spot, path));
-    paintcontents(g, cell, spot, path);
-}
-
-// Every cell of a drawable field: first all grounds and frames, each colour in one call, then what
-// stands in each cell. Cells never overlap and what one holds is clipped to it, so the picture is the
-// one that painting cell after cell gives, with a few calls in place of thousands.
-void paintfield(Game& g) {
-    const Battlefield& bf = g.bf;
-    Canvas& c = g.p.canvas();
-    const int spots = spotsinuse(bf), paths = pathsinuse(bf);
-    const Rgb fills[] = {kEntryFill, kPathFill, kBeyondFill};
-    const Rgb frames[] = {kFrame, kCursorFrame};
-    std::vector<Canvas::Box> grounds[std::size(fills)], framed[std::size(frames)];
-    struct Placed {
-        Cell cell;
-        int spot, path;
-    };
-    std::vector<Placed> cells;
-    for (int sp = 1; sp <= spots; ++sp)
-        for (int p = 1; p <= paths; ++p) {
-            if (!onpath(p, sp)) continue;
-            const Cell cell = cellof(c, bf, sp, p);
-            cells.push_back({cell, sp, p});
-            const Canvas::Box box{cell.x1, cell.y1, cell.x2, cell.y2};
-            const Rgb fill = fillof(bf, sp, p), frame = frameof(g, sp, p);
-            for (std::size_t k = 0; k < std::size(fills); ++k)
-                if (fills[k] == fill) grounds[k].push_back(box);
-            for (std::size_t k = 0; k < std::size(frames); ++k)
-                if (frames[k] == frame) framed[k].push_back(box);
-        }
-    for (std::size_t k = 0; k < std::size(fills); ++k) c.fill_rects(grounds[k], fills[k]);
-    for (std::size_t k = 0; k < std::size(frames); ++k) c.outline_rects(framed[k], frames[k]);
-    for (const Placed& k : cells) paintcontents(g, k.cell, k.spot, k.path);
 }
 
 }  // namespace
@@ -223,7 +179,11 @@ bool repaint(Game& g) {
     Canvas& c = g.p.canvas();
     if (whole) {
         c.clear(kBackground);
-        if (drawable(g.bf)) paintfield(g);
+        if (drawable(g.bf)) {
+            const int spots = spotsinuse(g.bf), paths = pathsinuse(g.bf);  // drawable: both above 0
+            for (int sp = 1; sp <= spots; ++sp)
+                for (int p = 1; p <= paths; ++p) paintcell(g, sp, p);
+        }
     } else {
         for (auto [spot, path] : cells) paintcell(g, spot, path);
     }

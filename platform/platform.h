@@ -76,17 +76,6 @@ public:
     virtual void fill_rect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
     virtual void outline_rect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
     virtual void text(int x, int y, const std::string& utf8, Rgb colour) = 0;
-    // Many rectangles of one colour (inclusive corners), filled or framed as one by one, in one call:
-    // a full field is thousands of cells, and a canvas may draw them far faster together.
-    struct Box {
-        int x1, y1, x2, y2;
-    };
-    virtual void fill_rects(const std::vector<Box>& boxes, Rgb colour) {
-        for (const Box& b : boxes) fill_rect(b.x1, b.y1, b.x2, b.y2, colour);
-    }
-    virtual void outline_rects(const std::vector<Box>& boxes, Rgb colour) {
-        for (const Box& b : boxes) outline_rect(b.x1, b.y1, b.x2, b.y2, colour);
-    }
     // Renders a text ahead of its first draw, where the canvas keeps what it rendered; nothing is drawn.
     virtual void prepare_text(const std::string& /*utf8*/, Rgb /*colour*/) {}
     // Drawing in the window stays inside this rectangle (inclusive corners) until unclip; clear ignores it.

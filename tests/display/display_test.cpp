@@ -281,9 +281,8 @@ TEST(Battlefield, ACellDrawnAloneLooksAsInAFullRepaint) {
     EXPECT_EQ(snapshot(canv), full);
 }
 
-// A full repaint draws the grounds and frames of every cell first, each colour at once, and then
-// what stands in the cells: the picture is the one that painting the cells one by one gives, on a
-// field of tall cells showing pictures and labels and on the largest field's tiny ones.
+// A full repaint gives the picture that painting the cells one by one gives, on a field of tall cells
+// showing pictures and labels and on the largest field's tiny ones.
 TEST(Battlefield, AFullRepaintLooksAsEveryCellPaintedInTurn) {
     for (auto [spots, paths] : {std::pair{12, 4}, std::pair{kMaxSpots, kMaxPaths}}) {
         SCOPED_TRACE(spots);

@@ -273,35 +273,6 @@ TEST_F(SdlPlatformTest, RectanglesReachingPastTheEdgesDrawOnlyWhatIsInside) {
     EXPECT_EQ(canvas().pixel(4, h - 1), kBlack);
 }
 
-// Rectangles drawn many at once give the pixels that drawing them one by one gives, edges and
-// corners given either way round and reaching past the window included.
-TEST_F(SdlPlatformTest, RectanglesDrawnTogetherLookAsDrawnOneByOne) {
-    Canvas& c = p->canvas();
-    const int w = c.client_width(), h = c.client_height();
-    const std::vector<Canvas::Box> boxes = {
-        {10, 10, 16, 29}, {17, 10, 23, 29}, {40, 12, 40, 12}, {52, 50, 44, 41}, {-5, h - 6, 8, h + 20},
-        {w - 3, 2, w + 1000, 9}, {INT32_MIN, 100, INT32_MAX, 104}};
-    auto snapshot = [&] {
-        std::vector<Rgb> px;
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < w; ++x) px.push_back(canvas().pixel(x, y));
-        for (int y = h - 8; y < h; ++y)
-            for (int x = 0; x < 12; ++x) px.push_back(canvas().pixel(x, y));
-        return px;
-    };
-    c.clear(kBlack);
-    for (const auto& b : boxes) c.fill_rect(b.x1, b.y1, b.x2, b.y2, kRed);
-    for (const auto& b : boxes) c.outline_rect(b.x1, b.y1, b.x2, b.y2, kBlue);
-    const auto alone = snapshot();
-    c.clear(kBlack);
-    c.fill_rects(boxes, kRed);
-    c.outline_rects(boxes, kBlue);
-    c.fill_rects({}, kBlue);
-    EXPECT_EQ(snapshot(), alone);
-    EXPECT_EQ(canvas().pixel(12, 12), kRed);
-    EXPECT_EQ(canvas().pixel(16, 20), kBlue);
-}
-
 TEST_F(SdlPlatformTest, PresentKeepsWhatWasDrawnBefore) {
     Canvas& c = p->canvas();
     c.clear(kBlack);
