@@ -105,10 +105,12 @@ void collectunitfolders(Files& files, const std::string& units, const std::vecto
 constexpr int kPicturesPerPiece = 24;
 
 void decodepictures(Game& g, int strip) {
-    if (strip < 0 || g.units.strip != strip) return;
-    bool more = false;
-    quietly([&] { more = g.p.canvas().prepare_pictures(strip, kPicturesPerPiece); });
-    if (more) duringwaits(g, [&g, strip] { decodepictures(g, strip); });
+    duringwaits(g, [&g, strip] {
+        if (strip < 0 || g.units.strip != strip) return;
+        bool more = false;
+        quietly([&] { more = g.p.canvas().prepare_pictures(strip, kPicturesPerPiece); });
+        if (more) decodepictures(g, strip);
+    });
 }
 
 }  // namespace
