@@ -25,10 +25,13 @@ trap cleanup EXIT
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export SDL_AUDIODRIVER=dummy
+# Under wine every key of the monkey costs many times what it does natively, where it presses its
+# million; tens of thousands through every place find here what wine itself would break.
 export GM_MONKEY_KEYS=${GM_WINE_MONKEY_KEYS:-50000}
+# Folder names with non-ASCII letters reach wine from the command line in UTF-8.
 export LC_ALL=C.UTF-8
 
-# A private X server; sets x_display.
+# A private X server (the game's window needs one, and wine wants one for any program); sets x_display.
 start_x() {
   local fifo="$work/displayfd.$1"
   : >"$fifo"
@@ -37,7 +40,9 @@ start_x() {
   for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.1; done
   x_display=":$(head -n 1 "$fifo")"
 }
-# A fresh booted wine prefix of the given name.
+# A fresh booted wine prefix of the given name. Its wine server and the services that wineboot starts
+# stay up for the whole run, their output in a file: a service started by a test program would hold
+# that program's output open to its end, and ctest would wait for it.
 boot_prefix() {
   mkdir -p "$work/$1"
   WINEPREFIX="$work/$1" wineserver -p
@@ -57,8 +62,12 @@ boot_prefix prefix-standins
 wait "$booting"
 export WINEPREFIX="$work/prefix"
 
+# The test programs find SDL's DLLs in the program folder of the build.
 export WINEPATH="Z:$(cd "$build/game" && pwd | tr / '\\')"
 echo "-- the test programs under wine"
+# A program that wine fails to start at all (seen once in a fresh prefix with a dozen starting at
+# once: no output, 0.01 s) gets one more start; the same tests run natively, without a second try, in
+# the Linux stages.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
 
 DISPLAY=$standins_display WINEPREFIX="$work/prefix-standins" \
