@@ -20,6 +20,7 @@ e2e_start_game  # no progress.ini: the voice (mode 0)
 
 said() { e2e_daemon_said "$1"; }
 e2e_until 100 said "$welcome" || e2e_fail "the daemon never received the welcome"
+e2e_until_started
 e2e_focus_game_window
 
 kill -KILL -- "-$daemon"

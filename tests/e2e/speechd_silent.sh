@@ -68,7 +68,7 @@ step() {
     xdotool key "$1"
     e2e_until 50 e2e_title_is "$win" "$2" || e2e_fail "after $1 the title is \"$(title)\", not \"$2\""
 }
-log_has() { grep -qxF "$1" <(tr -d '\r' <"$e2e_work/game/debuglog.txt"); }
+log_has() { e2e_log_has "$1"; }
 # A file the game was writing when it ended: every line it holds is whole.
 whole() { [ ! -s "$1" ] || [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "0d0a" ] || e2e_fail "$1 ends in a broken line"; }
 # SIGTERM in the state the test has reached ends the game (e2e_close_game checks its status).
