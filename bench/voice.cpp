@@ -124,7 +124,7 @@ void BM_KeyToVoice(benchmark::State& state) {
     auto blocking = std::make_unique<BlockingVoice>();
     if (!blocking->connected()) return state.SkipWithError("no speech daemon could be reached");
     std::string error;
-    auto threaded = make_speechd_voice(error);
+    auto threaded = make_speechd_voice({}, error);
     if (!threaded) return state.SkipWithError(error.c_str());
     std::string reason;
     while (threaded->state(reason) == Voice::State::busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -18,7 +18,9 @@ std::unique_ptr<Platform> make_real_platform(std::string& error) {
     BackEnds b;
     b.media = make_mixer_media;
     b.sounds = make_mixer_sounds;
-    b.voice = [](std::function<void()>, std::string& error) { return make_speechd_voice(error); };
+    b.voice = [](std::function<void()> changed, std::string& error) {
+        return make_speechd_voice(std::move(changed), error);
+    };
     // No screen reader on this system offers a programming interface: speech mode 3 is never accepted.
     b.screen_reader_running = linux_screen_reader_running;
     b.roots = posix_file_roots(executable_folder(), GM_DATA_RELATIVE);

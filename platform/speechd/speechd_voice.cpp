@@ -12,12 +12,15 @@
 #include <cstdlib>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/voice_watch.h"
 
 namespace gm {
 
@@ -183,7 +186,12 @@ struct Line {
     // What the daemon offers, as it said when last asked (on connecting, and after a change of module).
     std::vector<std::string> modules;
     std::vector<Voice::Choice> voices;
-    int listing = 0;  // list requests still on their way
+    int listing = 0;                // list requests still on their way
+    std::function<void()> changed;  // tells the game the state changed; called with m held, never after stop
+
+    void tell() {
+        if (!stop && changed) changed();
+    }
 };
 
 // One look at the daemon's lists, with the module the voice has (the default when empty).
@@ -255,6 +263,7 @@ private:
         line_->opened = c != nullptr;
         line_->gave_up = c == nullptr;
         if (!c) line_->reason = error;
+        line_->tell();
         c_ = c;
         return c != nullptr;
     }
@@ -271,6 +280,7 @@ private:
                 r = std::move(line_->waiting.front());
                 line_->waiting.pop_front();
                 line_->working = r.handed;
+                line_->cv.notify_all();  // the watch times the request from now on
             }
             carry_out(r);
             std::lock_guard lock(line_->m);
@@ -319,8 +329,14 @@ private:
                 // Refused well before the daemon's time to answer was up, the text was not waited
                 // for: the daemon closed the connection.
                 if (!out && trouble.empty()) trouble = Steady::now() - began < bound_ / 2 ? hung_up() : silent(bound_);
+                if (out) trouble.clear();
                 std::lock_guard lock(line_->m);
-                line_->trouble = out ? std::string() : trouble;
+                // Every refused text is news (the game shows it in the title), and so is the first one
+                // taken again; and one carried out after the bound, which the game saw fail meanwhile.
+                const bool news = !trouble.empty() || !line_->trouble.empty();
+                const bool late = Steady::now() - r.handed > bound_;
+                line_->trouble = trouble;
+                if (news || late) line_->tell();
                 break;
             }
         }
@@ -438,8 +454,8 @@ private:
 // The game's side: every request is put in line for the voice's thread, never waited for.
 class SpeechdVoice : public Voice {
 public:
-    SpeechdVoice(std::shared_ptr<Line> line, std::thread speaker)
-        : line_(std::move(line)), speaker_(std::move(speaker)) {}
+    SpeechdVoice(std::shared_ptr<Line> line, std::thread speaker, std::thread watcher)
+        : line_(std::move(line)), speaker_(std::move(speaker)), watcher_(std::move(watcher)) {}
     ~SpeechdVoice() override {
         std::unique_lock lock(line_->m);
         line_->stop = true;
@@ -447,6 +463,7 @@ public:
         line_->cv.notify_all();
         bool ended = line_->cv.wait_for(lock, kLetGo, [&] { return line_->ended; });
         lock.unlock();
+        watcher_.join();  // it waits on nothing but the line
         if (ended)
             speaker_.join();
         else
@@ -525,6 +542,13 @@ public:
             reason = line_->unreached;
             return State::failed;
         }
+        // A daemon that refused the last text is taken to refuse the next until it takes one: were the
+        // voice busy meanwhile, the game would hand its next text to the voice alone, and a daemon
+        // that takes every connection and drops it would never be found out.
+        if (!line_->trouble.empty()) {
+            reason = line_->trouble;
+            return State::failed;
+        }
         // The oldest request not yet carried out: the one in hand, or else the first one waiting.
         std::optional<Steady::time_point> oldest = line_->working;
         if (!oldest && !line_->waiting.empty()) oldest = line_->waiting.front().handed;
@@ -533,9 +557,7 @@ public:
             reason = silent(line_->bound);
             return State::failed;
         }
-        if (oldest) return State::busy;
-        reason = line_->trouble;
-        return reason.empty() ? State::ready : State::failed;
+        return oldest ? State::busy : State::ready;
     }
 
 private:
@@ -564,13 +586,13 @@ private:
     }
 
     std::shared_ptr<Line> line_;
-    std::thread speaker_;
+    std::thread speaker_, watcher_;
     std::string module_;  // the module last chosen, for the lists
 };
 
 }  // namespace
 
-std::unique_ptr<Voice> make_speechd_voice(std::string& error) {
+std::unique_ptr<Voice> make_speechd_voice(std::function<void()> changed, std::string& error) {
     // GRINDLEMOOR_VOICE_BOUND_MS, for the tests of the real program only: a shorter wait for a daemon
     // that does not answer, so that they need not sit out the real bound each time.
     std::chrono::milliseconds bound = kAnswerWithin;
@@ -578,18 +600,32 @@ std::unique_ptr<Voice> make_speechd_voice(std::string& error) {
         const long ms = std::strtol(v, nullptr, 10);
         if (ms >= 100 && ms <= 60000) bound = std::chrono::milliseconds(ms);
     }
-    return make_speechd_voice_within(error, bound);
+    return make_speechd_voice_within(error, bound, std::move(changed));
 }
 
-std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono::milliseconds answer_within) {
+std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono::milliseconds answer_within,
+                                                 std::function<void()> changed) {
     // A daemon that goes away mid-sentence must cost us the sentence, not the process: writing to
     // its closed socket would otherwise end the game with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     auto line = std::make_shared<Line>();
     line->bound = answer_within;
+    line->changed = std::move(changed);
     try {
         std::thread speaker([line] { Speaker(line).run(); });
-        return std::make_unique<SpeechdVoice>(line, std::move(speaker));
+        std::thread watcher;
+        try {
+            watcher = std::thread([line] { watch_voice(line, silent); });
+        } catch (const std::system_error&) {
+            {
+                std::lock_guard lock(line->m);
+                line->stop = true;
+                line->cv.notify_all();
+            }
+            speaker.detach();
+            throw;
+        }
+        return std::make_unique<SpeechdVoice>(line, std::move(speaker), std::move(watcher));
     } catch (const std::system_error&) {
         error = "The speech voice's thread could not be started.";
         return nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,12 @@ namespace gm {
 // answered within three seconds (GRINDLEMOOR_VOICE_BOUND_MS gives another bound, for the tests of the
 // real program). After a lost connection the next request opens a new one. The modules and voices
 // are listed on a connection and thread of their own. Null, with the reason in `error`, only when the
-// voice's thread cannot be made.
-std::unique_ptr<Voice> make_speechd_voice(std::string& error);
+// voice's thread cannot be made. `changed` is called, from another thread, whenever the voice's state
+// may have changed without a call of the game's: the daemon greeted it or would not, a text was
+// refused or taken again, a request is out longer than the bound.
+std::unique_ptr<Voice> make_speechd_voice(std::function<void()> changed, std::string& error);
 // The same with another bound on the daemon's answers, for tests.
-std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono::milliseconds answer_within);
+std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono::milliseconds answer_within,
+                                                 std::function<void()> changed = {});
 
 }  // namespace gm

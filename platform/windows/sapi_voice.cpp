@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/voice_watch.h"
 #include "platform/windows/speech.h"
 
 namespace gm {
@@ -295,35 +296,6 @@ private:
     ISpVoice* v_ = nullptr;
 };
 
-// Watches the voice's thread from outside: when a call has not returned within the bound, the game
-// is told at once, not at its next text.
-void watch(const std::shared_ptr<Line>& line) {
-    std::unique_lock lock(line->m);
-    std::optional<Steady::time_point> told;  // the request whose lateness was told
-    for (;;) {
-        if (line->stop || line->ended) return;
-        std::optional<Steady::time_point> due;
-        if (!line->opened && !line->gave_up) due = line->started + line->bound;
-        if (line->working && line->working != told) due = *line->working + line->bound;
-        if (!due) {
-            line->cv.wait(lock);
-            continue;
-        }
-        if (Steady::now() < *due) {
-            line->cv.wait_until(lock, *due + std::chrono::milliseconds(1));
-            continue;
-        }
-        if (line->working) told = line->working;
-        if (!line->opened && !line->gave_up) {
-            line->gave_up = true;
-            line->reason = silent(line->bound);
-        }
-        line->tell();
-        // Nothing more to watch until the thread takes its next request, or comes up.
-        if (!line->working && !line->opened) return;
-    }
-}
-
 // The game's side: every request is put in line for the voice's thread, never waited for.
 class SapiVoice : public Voice {
 public:
@@ -448,7 +420,7 @@ std::unique_ptr<Voice> make_sapi_voice(std::function<void()> changed, std::strin
         std::thread speaker([line] { Speaker(line).run(); });
         std::thread watcher;
         try {
-            watcher = std::thread([line] { watch(line); });
+            watcher = std::thread([line] { watch_voice(line, silent); });
         } catch (const std::system_error&) {
             {
                 std::lock_guard lock(line->m);

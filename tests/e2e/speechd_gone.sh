@@ -29,17 +29,11 @@ e2e_until 50 daemon_gone || e2e_fail "the daemon would not die"
 rm -f "$e2e_work/speechd/sock"
 
 # The first text after the daemon's end goes to the connection that seemed alive, and shows the voice
-# that the daemon is gone (as a daemon that stops answering is found out by a text); on a slow machine
-# the next one may still find the voice finding out.
-title=$(xdotool getwindowname "$win")
-found_out=no
-for _ in 1 2 3 4 5; do
-    xdotool key Down
-    sleep 1
-    title=$(xdotool getwindowname "$win")
-    [ "$title" != "$own_title" ] && [ "$title" != "$welcome" ] && { found_out=yes; break; }
-done
-[ "$found_out" = yes ] || e2e_fail "with the daemon gone no text reached the title (it is \"$title\")"
+# that the daemon is gone (as a daemon that stops answering is found out by a text): the voice tells the
+# game, which shows that text in the title by itself, without waiting for the player's next key.
+xdotool key Down  # the main menu speaks its first item
+first_shown() { title=$(xdotool getwindowname "$win" 2>/dev/null); [ "$title" = "Start a new game." ]; }
+e2e_until 50 first_shown || e2e_fail "with the daemon gone the first text never reached the title (it is \"$title\")"
 # From then on each Down speaks the next item of the main menu, and each must reach the title at once,
 # never the game's own title.
 shown=0

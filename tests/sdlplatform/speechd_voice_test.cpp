@@ -78,7 +78,7 @@ protected:
 
 TEST_F(SpeechdVoice, NoDaemonFailsWithAReadableReason) {
     std::string error;
-    std::unique_ptr<Voice> v = make_speechd_voice(error);
+    std::unique_ptr<Voice> v = make_speechd_voice({}, error);
     ASSERT_NE(v, nullptr) << error;
     std::string reason;
     EXPECT_EQ(settled(*v, reason), Voice::State::failed);
@@ -241,6 +241,14 @@ TEST_F(SpeechdVoice, ADaemonThatClosesTheConnectionIsNamedSo) {
         EXPECT_EQ(settled(*v, reason), Voice::State::failed);
         EXPECT_NE(reason.find("closed the connection"), std::string::npos) << reason;
         EXPECT_EQ(reason.find("did not answer"), std::string::npos) << reason;
+        // Each new connection is taken and dropped again: every later text fails too, and the voice
+        // says so straight after the call, as the game asks, so that the text goes to the title.
+        for (int key = 0; key < 3; ++key) {
+            SCOPED_TRACE(key);
+            v->speak("text " + std::to_string(key), true);
+            EXPECT_EQ(v->state(reason), Voice::State::failed);
+            EXPECT_EQ(settled(*v, reason), Voice::State::failed);
+        }
         ::unlink(socket().c_str());
     }
 }
@@ -270,6 +278,57 @@ TEST_F(SpeechdVoice, ADaemonGoneForGoodFailsEveryTextAtOnce) {
         v->speak("text " + std::to_string(key), true);
         EXPECT_EQ(v->state(reason), Voice::State::failed);  // straight after the call, as the game asks
         EXPECT_EQ(reason.rfind("The speech daemon (speech-dispatcher) ", 0), 0u) << reason;
+    }
+}
+
+// A text that fails in the middle of a game is news the game hears of by itself, without a call of its
+// own: the player who pressed one key must not wait for the next to have the text shown. So is the
+// first text taken again.
+TEST_F(SpeechdVoice, TheGameIsToldOfAFailedTextWithoutAskingAgain) {
+    enum class Fault { gone, silent, hanging_up };
+    for (Fault fault : {Fault::gone, Fault::silent, Fault::hanging_up}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        std::atomic<bool> faulty{false};
+        auto daemon = std::make_unique<FakeDaemon>(socket(), [&](int, const std::string& line) {
+            if (!faulty || line.rfind("SET SELF CLIENT_NAME", 0) == 0) return Reply::answer;
+            return fault == Fault::silent ? Reply::never : Reply::hang_up;
+        });
+        ASSERT_TRUE(daemon->listening());
+        std::atomic<int> told{0};
+        std::string error;
+        std::unique_ptr<Voice> v = make_speechd_voice_within(error, 300ms, [&] { ++told; });
+        ASSERT_NE(v, nullptr) << error;
+        std::string reason;
+        ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+        EXPECT_TRUE(v->speak("heard", true));
+        ASSERT_TRUE(daemon->got_text("heard"));
+        ASSERT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+
+        if (fault == Fault::gone) {
+            daemon.reset();
+            ::unlink(socket().c_str());
+        }
+        faulty = true;
+        told = 0;
+        EXPECT_TRUE(v->speak("unheard", true));
+        auto until = std::chrono::steady_clock::now() + kHangGuard;
+        while (told == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        ASSERT_GT(told, 0) << "the voice never told the game its text failed";
+        EXPECT_EQ(v->state(reason), Voice::State::failed);
+        EXPECT_FALSE(reason.empty());
+
+        if (fault == Fault::gone) continue;
+        faulty = false;
+        told = 0;
+        EXPECT_TRUE(v->speak("heard again", true));
+        ASSERT_TRUE(daemon->got_text("heard again"));
+        until = std::chrono::steady_clock::now() + kHangGuard;
+        while (told == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        EXPECT_GT(told, 0) << "the voice never told the game it speaks again";
+        EXPECT_EQ(settled(*v, reason), Voice::State::ready) << reason;
+        v.reset();
+        daemon.reset();
+        ::unlink(socket().c_str());
     }
 }
 
