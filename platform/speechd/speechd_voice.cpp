@@ -164,7 +164,8 @@ std::string ssip_say(const Request& r) {
 // can be stuck in the library when the game ends), so it holds a share of its own.
 struct Line {
     std::mutex m;
-    std::condition_variable cv;
+    std::condition_variable work;  // the voice's thread's wake-up: a request was handed over, or stop
+    std::condition_variable cv;    // the watch's wake-up, and the end of the voice's thread
     std::deque<Request> waiting;
     // When the request being carried out was handed over; empty while the thread waits for work.
     std::optional<Steady::time_point> working;
@@ -274,7 +275,7 @@ private:
             {
                 std::unique_lock lock(line_->m);
                 line_->idle_socket = live() && line_->waiting.empty() ? c_->socket : -1;
-                line_->cv.wait(lock, [&] { return line_->stop || !line_->waiting.empty(); });
+                line_->work.wait(lock, [&] { return line_->stop || !line_->waiting.empty(); });
                 line_->idle_socket = -1;
                 if (line_->stop) return;
                 r = std::move(line_->waiting.front());
@@ -460,6 +461,7 @@ public:
         std::unique_lock lock(line_->m);
         line_->stop = true;
         line_->waiting.clear();
+        line_->work.notify_all();
         line_->cv.notify_all();
         bool ended = line_->cv.wait_for(lock, kLetGo, [&] { return line_->ended; });
         lock.unlock();
@@ -581,7 +583,7 @@ private:
         }
         line_->idle_socket = -1;  // the connection is the voice thread's again
         w.push_back(std::move(r));
-        line_->cv.notify_all();
+        line_->work.notify_one();
         return true;
     }
 
@@ -620,7 +622,7 @@ std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono
             {
                 std::lock_guard lock(line->m);
                 line->stop = true;
-                line->cv.notify_all();
+                line->work.notify_all();
             }
             speaker.detach();
             throw;
