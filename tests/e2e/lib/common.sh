@@ -182,7 +182,8 @@ e2e_daemon_said() { grep -qF "DATA:|$1" "$log" 2>/dev/null; }
 # Whether the game's own log (debuglog.txt in its scratch folder) holds the line.
 e2e_log_has() { [ -f "$e2e_work/game/debuglog.txt" ] && tr -d '\r' <"$e2e_work/game/debuglog.txt" | grep -qxF "$1"; }
 
-# Waits for the game to finish its start-up. The daemon hears the welcome while start-up still waits
-# for its replies: a daemon that goes away before they come is a voice that failed at start-up, which
-# the game reports in a message box, not the daemon lost in the middle of a game.
-e2e_until_started() { e2e_until 100 e2e_log_has "Start up finished." || e2e_fail "start-up did not finish"; }
+# Waits for the game to finish its start-up (up to 30 s: the sanitizers' build on a busy machine).
+# The daemon hears the welcome while start-up still waits for its replies: a daemon that goes away
+# before they come is a voice that failed at start-up, which the game reports in a message box, not
+# the daemon lost in the middle of a game.
+e2e_until_started() { e2e_until 300 e2e_log_has "Start up finished." || e2e_fail "start-up did not finish"; }
