@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace gm {
 
@@ -40,6 +42,24 @@ void watch_voice(const std::shared_ptr<Line>& line, Silent silent) {
         line->tell();
         // Nothing more to watch until the thread takes its next request, or comes up.
         if (!line->working && !line->opened) return;
+    }
+}
+
+// Starts the watch beside the voice's thread `speaker`. When no thread can be made for it, the voice's
+// thread is told to stop (`wake_speaker`, called with `m` held, wakes it to see so) and left to end by
+// itself, and the error goes on to the caller: a voice without its watch would keep a player waiting.
+template <class Line, class Silent, class Wake>
+std::thread start_watch(const std::shared_ptr<Line>& line, Silent silent, std::thread& speaker, Wake wake_speaker) {
+    try {
+        return std::thread([line, silent] { watch_voice(line, silent); });
+    } catch (const std::system_error&) {
+        {
+            std::lock_guard lock(line->m);
+            line->stop = true;
+            wake_speaker();
+        }
+        speaker.detach();
+        throw;
     }
 }
 

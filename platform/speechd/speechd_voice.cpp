@@ -615,18 +615,7 @@ std::unique_ptr<Voice> make_speechd_voice_within(std::string& error, std::chrono
     line->changed = std::move(changed);
     try {
         std::thread speaker([line] { Speaker(line).run(); });
-        std::thread watcher;
-        try {
-            watcher = std::thread([line] { watch_voice(line, silent); });
-        } catch (const std::system_error&) {
-            {
-                std::lock_guard lock(line->m);
-                line->stop = true;
-                line->work.notify_all();
-            }
-            speaker.detach();
-            throw;
-        }
+        std::thread watcher = start_watch(line, silent, speaker, [&] { line->work.notify_all(); });
         return std::make_unique<SpeechdVoice>(line, std::move(speaker), std::move(watcher));
     } catch (const std::system_error&) {
         error = "The speech voice's thread could not be started.";

@@ -418,18 +418,7 @@ std::unique_ptr<Voice> make_sapi_voice(std::function<void()> changed, std::strin
     line->changed = std::move(changed);
     try {
         std::thread speaker([line] { Speaker(line).run(); });
-        std::thread watcher;
-        try {
-            watcher = std::thread([line] { watch_voice(line, silent); });
-        } catch (const std::system_error&) {
-            {
-                std::lock_guard lock(line->m);
-                line->stop = true;
-                ::SetEvent(line->wake);
-            }
-            speaker.detach();
-            throw;
-        }
+        std::thread watcher = start_watch(line, silent, speaker, [&] { ::SetEvent(line->wake); });
         return std::make_unique<SapiVoice>(line, std::move(speaker), std::move(watcher));
     } catch (const std::system_error&) {
         error = "The SAPI voice's thread could not be started.";
